@@ -1,0 +1,40 @@
+#include "Startup.h"
+
+#include "CommandLine.h"
+#include "shell/QtInteraction.h"
+#include "shell/fMain.h"
+#include "shell/fTitle.h"
+#include "store/AppState.h"
+#include "store/DataDirectory.h"
+#include "store/MessageBoxes.h"
+
+#include <QApplication>
+
+int runDesktop(const CommandLine& commandLine, AppState& state) {
+    QtInteraction interaction;
+    Interaction::install(&interaction);
+    QApplication::setApplicationDisplayName(QStringLiteral("Pelmar 4"));
+    QApplication::setWindowIcon(QIcon(programPicture(64)));
+
+    auto* splash = new TfmTitle(state);
+    splash->show();
+    QApplication::processEvents();
+
+    if (!commandLine.dataDir.isEmpty()) {
+        if (const auto error = useDataDirectory(state, commandLine.dataDir)) {
+            splash->close();
+            ShowNotice(3, QStringLiteral("Data Directory"), *error);
+            Interaction::install(nullptr);
+            return 1;
+        }
+    }
+    TfmMain mainWindow(state);
+    splash->close();
+    int exitCode = 0;
+    if (!state.DataDirChoiceCancelled) {
+        mainWindow.show();
+        exitCode = QApplication::exec();
+    }
+    Interaction::install(nullptr);
+    return exitCode;
+}
