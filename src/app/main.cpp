@@ -22,10 +22,9 @@ int main(int argc, char* argv[]) {
     if (commandLine.help || commandLine.version) {
         QCoreApplication app(argc, argv);
         const AppState state = initialAppState(QCoreApplication::applicationDirPath());
-        const QString text = commandLine.help
-                                 ? helpText()
-                                 : state.ProductName + QLatin1Char(' ') + state.FileVersion +
-                                       QLatin1Char('\n');
+        const QString text = commandLine.help ? helpText()
+                                              : state.ProductName + QLatin1Char(' ') +
+                                                    state.FileVersion + QLatin1Char('\n');
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }

@@ -20,11 +20,12 @@ const QString settingsCaption = QStringLiteral("Settings File");
 QString storedDataDirectory(const AppState& state) {
     IniFile ini;
     if (!ini.load(state.SettingsFile)) {
-        ShowNotice(3, settingsCaption,
-                   QStringLiteral("The settings file\r\n%1\r\ncannot be read (%2).\r\n\r\nPelmar will "
-                                  "ask for the data directory. Remove or repair that file so "
-                                  "that the choice can be remembered.")
-                       .arg(QDir::toNativeSeparators(state.SettingsFile), ini.errorString()));
+        ShowNotice(
+            3, settingsCaption,
+            QStringLiteral("The settings file\r\n%1\r\ncannot be read (%2).\r\n\r\nPelmar will "
+                           "ask for the data directory. Remove or repair that file so "
+                           "that the choice can be remembered.")
+                .arg(QDir::toNativeSeparators(state.SettingsFile), ini.errorString()));
         return {};
     }
     return ini.exists() ? ini.value(settingsSection, settingsKey) : state.DataDir;
@@ -80,11 +81,14 @@ bool createDefaultDataDirectory(const QString& dir) {
 
 bool wantsDefaultLocation() {
     const MessageRequest question{
-        MessageIcon::Question, QStringLiteral("Confirm"),
+        MessageIcon::Question,
+        QStringLiteral("Confirm"),
         QStringLiteral("The Pelmar data directory needs to be created \r\nor has been deleted, "
                        "renamed or moved.\r\n\r\nSelect YES to use the default location, \r\nor "
                        "NO to select a different location."),
-        MessageButton::Yes | MessageButton::No, MessageButton::Yes, true};
+        MessageButton::Yes | MessageButton::No,
+        MessageButton::Yes,
+        true};
     return Interaction::current().showMessage(question) == MessageButton::Yes;
 }
 
@@ -113,9 +117,9 @@ void placeSettings(AppState& state) {
     const QString configDir =
         besideProgram ? state.ProgramDir
                       : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString dataDir =
-        besideProgram ? state.ProgramDir
-                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dataDir = besideProgram
+                                ? state.ProgramDir
+                                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     state.SettingsFile = QDir(configDir).filePath(QStringLiteral("pelmar.ini"));
     state.DefaultDataDir = QDir(dataDir).filePath(QStringLiteral("PelmarData"));
     if (!besideProgram)

@@ -29,7 +29,8 @@ Interaction* Interaction::install(Interaction* interaction) {
 MessageButton ConsoleInteraction::showMessage(const MessageRequest& request) {
     QString text = request.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString line = request.caption.isEmpty() ? text : request.caption + QStringLiteral(": ") + text;
+    const QString line =
+        request.caption.isEmpty() ? text : request.caption + QStringLiteral(": ") + text;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     return escapeAnswer(request.buttons);
 }

@@ -6,17 +6,26 @@ namespace {
 
 std::optional<MessageIcon> iconOfKind(int kind) {
     switch (kind) {
-    case 1: return MessageIcon::Information;
-    case 2: return MessageIcon::Warning;
-    case 3: return MessageIcon::Error;
-    case 4: return MessageIcon::Question;
-    default: return std::nullopt;
+    case 1:
+        return MessageIcon::Information;
+    case 2:
+        return MessageIcon::Warning;
+    case 3:
+        return MessageIcon::Error;
+    case 4:
+        return MessageIcon::Question;
+    default:
+        return std::nullopt;
     }
 }
 
 bool askWithNoAsDefault(MessageIcon icon, const QString& caption, const QString& text) {
-    const MessageRequest request{icon, caption, text, MessageButton::Yes | MessageButton::No,
-                                 MessageButton::No, /*alwaysOnTop=*/true};
+    const MessageRequest request{icon,
+                                 caption,
+                                 text,
+                                 MessageButton::Yes | MessageButton::No,
+                                 MessageButton::No,
+                                 /*alwaysOnTop=*/true};
     return Interaction::current().showMessage(request) == MessageButton::Yes;
 }
 

@@ -9,8 +9,12 @@
 namespace {
 
 MessageRequest yesNo(MessageButton defaultButton) {
-    return {MessageIcon::Question, QStringLiteral("Confirm"), QStringLiteral("Line 1\r\nLine 2"),
-            MessageButton::Yes | MessageButton::No, defaultButton, true};
+    return {MessageIcon::Question,
+            QStringLiteral("Confirm"),
+            QStringLiteral("Line 1\r\nLine 2"),
+            MessageButton::Yes | MessageButton::No,
+            defaultButton,
+            true};
 }
 
 // Shows the box without a modal loop, presses `key` and returns the program's answer.
@@ -41,9 +45,9 @@ TEST(QtInteraction, EnterTakesTheDefaultAndEscapeAnswersNo) {
 }
 
 TEST(QtInteraction, AllButtonAnswersAll) {
-    const MessageRequest request{MessageIcon::Question, {}, QStringLiteral("Which?"),
-                                 MessageButton::Yes | MessageButton::All, MessageButton::Yes,
-                                 true};
+    const MessageRequest request{MessageIcon::Question,    {},
+                                 QStringLiteral("Which?"), MessageButton::Yes | MessageButton::All,
+                                 MessageButton::Yes,       true};
     const auto box = buildMessageBox(request);
     QPushButton* all = qobject_cast<QPushButton*>(box->button(QMessageBox::YesToAll));
     ASSERT_NE(all, nullptr);

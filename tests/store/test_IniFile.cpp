@@ -36,12 +36,12 @@ TEST(IniFile, ReplacesTheKeyAndKeepsEverythingElse) {
     writeAll(path, "; kept\r\n[Other]\r\nx=1\r\n\r\n[path]\r\ndatadir = C:\\Old\r\n[Z]\r\ny=2\r\n");
     IniFile ini;
     ASSERT_TRUE(ini.load(path));
-    EXPECT_EQ(ini.value(QStringLiteral("Path"), QStringLiteral("DataDir")), QStringLiteral("C:\\Old"));
+    EXPECT_EQ(ini.value(QStringLiteral("Path"), QStringLiteral("DataDir")),
+              QStringLiteral("C:\\Old"));
     ini.setValue(QStringLiteral("Path"), QStringLiteral("DataDir"), QStringLiteral("/new"));
     ini.setValue(QStringLiteral("Other"), QStringLiteral("added"), QStringLiteral("3"));
     ASSERT_TRUE(ini.save(path));
-    EXPECT_EQ(readAll(path),
-              "; kept\n[Other]\nx=1\nadded=3\n\n[path]\nDataDir=/new\n[Z]\ny=2\n");
+    EXPECT_EQ(readAll(path), "; kept\n[Other]\nx=1\nadded=3\n\n[path]\nDataDir=/new\n[Z]\ny=2\n");
 }
 
 TEST(IniFile, UnreadableOrUnwritablePathReportsAnError) {

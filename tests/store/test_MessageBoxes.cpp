@@ -70,7 +70,8 @@ TEST(MessageBoxes, ConfirmDeletionBuildsItsTextFromTheCallersPhrase) {
     } cases[] = {
         {QStringLiteral("delete a Correspondence Item"),
          QStringLiteral("You are about to delete a Correspondence Item.")},
-        {QStringLiteral("delete a Notebook."), QStringLiteral("You are about to delete a Notebook..")},
+        {QStringLiteral("delete a Notebook."),
+         QStringLiteral("You are about to delete a Notebook..")},
     };
     for (const auto& c : cases) {
         ScriptedInteraction ui;
@@ -80,10 +81,10 @@ TEST(MessageBoxes, ConfirmDeletionBuildsItsTextFromTheCallersPhrase) {
         EXPECT_EQ(m.caption, QStringLiteral("Confirm Deletion"));
         EXPECT_EQ(m.icon, MessageIcon::Question);
         EXPECT_EQ(m.defaultButton, MessageButton::No);
-        EXPECT_EQ(m.text, c.firstLine +
-                              QStringLiteral("\r\n \r\nIf you click Yes, you won't be able to "
-                                             "undo this Delete operation.\r\nAre you sure you "
-                                             "want to continue?"));
+        EXPECT_EQ(m.text,
+                  c.firstLine + QStringLiteral("\r\n \r\nIf you click Yes, you won't be able to "
+                                               "undo this Delete operation.\r\nAre you sure you "
+                                               "want to continue?"));
     }
     ScriptedInteraction ui;
     EXPECT_FALSE(ConfirmDeletion(QStringLiteral("delete a Note")));

@@ -38,8 +38,8 @@ MessageButton ScriptedInteraction::showMessage(const MessageRequest& request) {
     return button ? *button : escapeAnswer(request.buttons);
 }
 
-std::optional<QString> ScriptedInteraction::inputText(const QString& caption,
-                                                      const QString& prompt, const QString&) {
+std::optional<QString> ScriptedInteraction::inputText(const QString& caption, const QString& prompt,
+                                                      const QString&) {
     requests_.push_back({Request::Type::Input, {}, caption, prompt});
     const QString* text = nextAnswer<QString>();
     return text ? std::optional<QString>(*text) : std::nullopt;
