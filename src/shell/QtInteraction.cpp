@@ -1,10 +1,12 @@
 #include "QtInteraction.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QSplashScreen>
 
 namespace {
 
@@ -44,6 +46,14 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A question must never hide behind the start-up splash window, which stays on top.
+void hideSplashScreens() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QSplashScreen*>(window))
+            window->hide();
+    }
+}
+
 QString displayText(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -80,6 +90,7 @@ MessageButton answerOf(const QMessageBox& box, const MessageRequest& request) {
 }
 
 MessageButton QtInteraction::showMessage(const MessageRequest& request) {
+    hideSplashScreens();
     const auto box = buildMessageBox(request);
     box->exec();
     return answerOf(*box, request);
@@ -87,6 +98,7 @@ MessageButton QtInteraction::showMessage(const MessageRequest& request) {
 
 std::optional<QString> QtInteraction::inputText(const QString& caption, const QString& prompt,
                                                 const QString& initial) {
+    hideSplashScreens();
     bool ok = false;
     const QString text =
         QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, initial, &ok);
@@ -94,11 +106,13 @@ std::optional<QString> QtInteraction::inputText(const QString& caption, const QS
 }
 
 QString QtInteraction::openFileName(const FileDialogRequest& request) {
+    hideSplashScreens();
     return QFileDialog::getOpenFileName(nullptr, request.caption, request.directory,
                                         request.filter);
 }
 
 QString QtInteraction::saveFileName(const FileDialogRequest& request) {
+    hideSplashScreens();
     QFileDialog dialog(nullptr, request.caption, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
@@ -108,10 +122,12 @@ QString QtInteraction::saveFileName(const FileDialogRequest& request) {
 }
 
 QString QtInteraction::chooseFolder(const QString& title, const QString& initialFolder) {
+    hideSplashScreens();
     return QFileDialog::getExistingDirectory(nullptr, title, initialFolder,
                                              QFileDialog::ShowDirsOnly);
 }
 
 int QtInteraction::runModal(QDialog& window) {
+    hideSplashScreens();
     return window.exec();
 }
