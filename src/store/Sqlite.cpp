@@ -13,6 +13,17 @@ QString lastMessage(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+void casefoldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded =
+        QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 SqlError::SqlError(int extendedCode, const QString& message, const QString& sql)
@@ -46,6 +57,8 @@ void Database::open(const QString& path) {
     path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
+    sqlite3_create_function_v2(db_, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               casefoldFunction, nullptr, nullptr, nullptr);
     exec(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA journal_mode = WAL; "
                         "PRAGMA synchronous = NORMAL;"));
 }
@@ -99,10 +112,13 @@ Statement::Statement(Database& db, const QString& sql)
     if (!db.isOpen())
         throw SqlError(SQLITE_MISUSE, QStringLiteral("The database is not open."), sql);
     const QByteArray utf8 = sql.toUtf8();
+    const char* rest = nullptr;
     const int rc =
-        sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+        sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, &rest);
     if (rc != SQLITE_OK)
         fail();
+    if (rest)
+        tail_ = QString::fromUtf8(rest, utf8.constData() + utf8.size() - rest).trimmed();
 }
 
 Statement::~Statement() {
@@ -112,7 +128,8 @@ Statement::~Statement() {
 Statement::Statement(Statement&& other) noexcept
     : db_(other.db_)
     , stmt_(other.stmt_)
-    , sql_(std::move(other.sql_)) {
+    , sql_(std::move(other.sql_))
+    , tail_(std::move(other.tail_)) {
     other.stmt_ = nullptr;
 }
 
@@ -170,6 +187,8 @@ Statement& Statement::bindAll(const QVariantList& values) {
 }
 
 bool Statement::next() {
+    if (!stmt_) // the text held only blanks or comments
+        return false;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -217,6 +236,10 @@ QVariant Statement::value(int column) const {
     default:
         return QVariant();
     }
+}
+
+qint64 Statement::int64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
 }
 
 bool Statement::isNull(int column) const {

@@ -44,6 +44,8 @@ public:
     QString path() const { return path_; }
 
     // Runs a statement text that may hold several statements separated by semicolons.
+    // Functions the program's statements use are registered on every connection:
+    // casefold(text) folds case over all of Unicode, for case-insensitive comparisons.
     void exec(const QString& sql);
     // Prepares one statement and binds `values` to its parameters in order.
     Statement prepare(const QString& sql, const QVariantList& values = {});
@@ -84,7 +86,10 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    qint64 int64(int column) const;
     bool isNull(int column) const;
+    // The statements of the text after this one, when it held several.
+    QString tail() const { return tail_; }
     QString sql() const { return sql_; }
 
 private:
@@ -93,6 +98,7 @@ private:
     Database* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    QString tail_;
 };
 
 // Runs the statements of its scope as one unit: rolls back unless committed. Nested

@@ -1,0 +1,780 @@
+#include "Dataset.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') +
+           QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+FieldType typeOfDeclaration(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QStringLiteral("BOOL")))
+        return FieldType::Boolean;
+    if (t.contains(QStringLiteral("DATE")))
+        return FieldType::Date;
+    if (t.contains(QStringLiteral("INT")) || t.contains(QStringLiteral("AUTOINC")))
+        return FieldType::Integer;
+    if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) ||
+        t.contains(QStringLiteral("DOUB")))
+        return FieldType::Float;
+    if (t.contains(QStringLiteral("BLOB")) || t.contains(QStringLiteral("GRAPHIC")))
+        return FieldType::Blob;
+    return FieldType::Text;
+}
+
+int sizeOfDeclaration(const QString& declared) {
+    static const QRegularExpression width(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto match = width.match(declared);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool isMissing(const QVariant& value) {
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+// The value as the table stores it.
+QVariant storedValue(const QVariant& value, FieldType type) {
+    if (value.isNull())
+        return value;
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(value.toBool() ? 1 : 0);
+    case FieldType::Date:
+        return value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate))
+                                                  : value;
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+Filter Filter::equals(const QString& column, const QVariant& value, Qt::CaseSensitivity cs) {
+    if (cs == Qt::CaseInsensitive)
+        return {QStringLiteral("casefold(%1) = casefold(?)").arg(quoted(column)), {value}};
+    return {QStringLiteral("%1 = ?").arg(quoted(column)), {value}};
+}
+
+Filter Filter::startsWith(const QString& column, const QString& prefix, Qt::CaseSensitivity cs) {
+    const QString expr = cs == Qt::CaseInsensitive
+                             ? QStringLiteral("casefold(%1)").arg(quoted(column))
+                             : quoted(column);
+    const QString bound = cs == Qt::CaseInsensitive ? prefix.toCaseFolded() : prefix;
+    return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(expr), {bound, bound}};
+}
+
+Filter Filter::operator&&(const Filter& other) const {
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return {QLatin1Char('(') + condition + QStringLiteral(") AND (") + other.condition +
+                QLatin1Char(')'),
+            values + other.values};
+}
+
+Dataset::Dataset(Database& db, const QString& name, QObject* parent)
+    : QObject(parent)
+    , db_(db) {
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setTable(const QString& table, const QStringList& orderColumns) {
+    close();
+    table_ = table;
+    sql_.clear();
+    order_ = orderColumns;
+    descending_ = false;
+}
+
+void Dataset::setOrder(const QStringList& orderColumns, bool descending) {
+    order_ = orderColumns;
+    descending_ = descending;
+    if (active())
+        refresh();
+}
+
+void Dataset::setSql(const QString& sql) {
+    close();
+    table_.clear();
+    sql_ = sql;
+}
+
+void Dataset::setFields(const std::vector<FieldDef>& fields) {
+    fieldDefs_ = fields;
+}
+
+void Dataset::setHiddenFields(const QStringList& names) {
+    hidden_ = names;
+}
+
+void Dataset::setRequiredFields(const QStringList& names) {
+    required_ = names;
+}
+
+void Dataset::setFilter(const Filter& filter) {
+    filter_ = filter;
+    if (active() && filtered_) {
+        loadRows();
+        moveTo(0);
+        Q_EMIT rowsReset();
+    }
+}
+
+void Dataset::setFiltered(bool on) {
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (active() && !filter_.isEmpty()) {
+        loadRows();
+        moveTo(0);
+        Q_EMIT rowsReset();
+    }
+}
+
+void Dataset::setMaster(Dataset* master, const QString& masterField, const QString& detailField) {
+    if (master_)
+        disconnect(master_, nullptr, this, nullptr);
+    master_ = master;
+    masterField_ = masterField;
+    detailField_ = detailField;
+    if (master_)
+        connect(master_, &Dataset::dataChanged, this, &Dataset::masterChanged);
+}
+
+void Dataset::masterChanged() {
+    if (!active() || editing())
+        return;
+    const qint64 before = current_ >= 0 ? rowIdAt(current_) : -1;
+    const std::vector<qint64> previous = rowIds_;
+    loadRows();
+    if (rowIds_ == previous && before >= 0)
+        return; // the master moved within the same key
+    moveTo(0);
+    Q_EMIT rowsReset();
+}
+
+void Dataset::open() {
+    if (active())
+        return;
+    loadFields();
+    if (isQuery())
+        loadQueryRows();
+    else
+        loadRows();
+    setState(State::Browse);
+    moveTo(0);
+    Q_EMIT rowsReset();
+}
+
+void Dataset::close() {
+    if (!active())
+        return;
+    buffer_.clear();
+    original_.clear();
+    rowIds_.clear();
+    queryRows_.clear();
+    clearCache();
+    statements_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    setState(State::Inactive);
+    Q_EMIT rowsReset();
+    Q_EMIT dataChanged();
+}
+
+void Dataset::refresh() {
+    if (!active())
+        return;
+    if (editing())
+        cancel();
+    if (isQuery()) {
+        loadQueryRows();
+        moveTo(std::min(current_, recordCount() - 1));
+        Q_EMIT rowsReset();
+        return;
+    }
+    const qint64 currentId = current_ >= 0 ? rowIdAt(current_) : -1;
+    loadRows();
+    const auto found = std::find(rowIds_.begin(), rowIds_.end(), currentId);
+    moveTo(found != rowIds_.end() ? int(found - rowIds_.begin())
+                                  : std::min(current_, recordCount() - 1));
+    Q_EMIT rowsReset();
+}
+
+// Fields -------------------------------------------------------------------------------------
+
+void Dataset::loadFields() {
+    fields_.clear();
+    rowIdAlias_ = -1;
+    if (isQuery())
+        return; // known once the query has run
+    std::vector<Field> columns;
+    int keyColumns = 0;
+    Statement info = db_.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk "
+                                                "FROM pragma_table_info(?)"),
+                                 {table_});
+    while (info.next()) {
+        Field f;
+        f.name = info.value(0).toString();
+        const QString declared = info.value(1).toString();
+        f.type = typeOfDeclaration(declared);
+        f.size = sizeOfDeclaration(declared);
+        if (!info.isNull(3)) // a default of the program's own layout
+            f.defaultValue = db_.scalar(QStringLiteral("SELECT ") + info.value(3).toString());
+        if (info.value(4).toInt() > 0) {
+            ++keyColumns;
+            f.autoIncrement = declared.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+        columns.push_back(f);
+    }
+    if (columns.empty())
+        throw DatasetError(QStringLiteral("The table %1 does not exist.").arg(table_));
+    if (keyColumns != 1) {
+        for (Field& f : columns)
+            f.autoIncrement = false;
+    }
+    const auto column = [&](const QString& name) -> const Field& {
+        for (const Field& f : columns) {
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+        }
+        throw DatasetError(
+            QStringLiteral("%1: the table %2 has no column %3.").arg(objectName(), table_, name));
+    };
+    if (fieldDefs_.empty()) {
+        fields_ = columns;
+    } else {
+        for (const FieldDef& def : fieldDefs_) {
+            Field f;
+            if (def.lookup) {
+                f.name = def.name;
+                f.lookup = def.lookup;
+            } else {
+                f = column(def.name);
+            }
+            f.displayLabel = def.label;
+            fields_.push_back(f);
+        }
+    }
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        Field& f = fields_[i];
+        f.visible = !hidden_.contains(f.name, Qt::CaseInsensitive);
+        f.required = required_.contains(f.name, Qt::CaseInsensitive);
+        if (f.autoIncrement)
+            rowIdAlias_ = i;
+    }
+}
+
+int Dataset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const Field& Dataset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+    return fields_[i];
+}
+
+QVariant Dataset::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+    if (editing())
+        return buffer_[i];
+    return current_ >= 0 ? valueAt(current_, i) : QVariant();
+}
+
+void Dataset::setValue(const QString& name, const QVariant& value) {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+    if (!editing()) {
+        if (!autoEdit_ || !active())
+            throw DatasetError(
+                QStringLiteral("%1: Dataset not in edit or insert mode.").arg(objectName()));
+        edit();
+    }
+    if (fields_[i].lookup)
+        throw DatasetError(QStringLiteral("%1: Field '%2' cannot be modified.")
+                               .arg(objectName(), fields_[i].name));
+    buffer_[i] = value;
+    Q_EMIT dataChanged();
+}
+
+// Rows ---------------------------------------------------------------------------------------
+
+QString Dataset::selectList() const {
+    QStringList columns{QStringLiteral("t.rowid")};
+    for (const Field& f : fields_) {
+        if (f.lookup) {
+            columns << QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = t.%4 LIMIT 1)")
+                           .arg(quoted(f.lookup->resultColumn), quoted(f.lookup->table),
+                                quoted(f.lookup->keyColumn), quoted(f.lookup->sourceField));
+        } else {
+            columns << QStringLiteral("t.") + quoted(f.name);
+        }
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+Filter Dataset::activeCondition() const {
+    Filter condition;
+    if (master_) {
+        const QVariant key = master_->active() && !master_->isEmpty() && !master_->editing()
+                                 ? master_->value(masterField_)
+                                 : QVariant();
+        condition =
+            key.isNull() ? Filter{QStringLiteral("0"), {}} : Filter::equals(detailField_, key);
+    }
+    if (filtered_)
+        condition = condition && filter_;
+    return condition;
+}
+
+QString Dataset::whereClause(const Filter& condition) const {
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.condition;
+}
+
+QString Dataset::orderClause() const {
+    const QString direction = descending_ ? QStringLiteral(" DESC") : QString();
+    QStringList terms;
+    for (const QString& column : order_) {
+        const int i = fieldIndex(column);
+        const bool lookup = i >= 0 && fields_[i].lookup;
+        terms << (lookup ? QString::number(i + 2) : QStringLiteral("t.") + quoted(column)) +
+                     direction;
+    }
+    terms << QStringLiteral("t.rowid") + direction;
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+void Dataset::loadRows() {
+    clearCache();
+    rowIds_.clear();
+    const Filter condition = activeCondition();
+    const bool byLookup = std::any_of(order_.begin(), order_.end(), [&](const QString& c) {
+        const int i = fieldIndex(c);
+        return i >= 0 && fields_[i].lookup;
+    });
+    // Sorting by a lookup needs the looked-up values; every other order reads row ids only.
+    const QString columns = byLookup ? selectList() : QStringLiteral("t.rowid");
+    Statement select = db_.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
+                                       quoted(table_) + QStringLiteral(" t") +
+                                       whereClause(condition) + orderClause(),
+                                   condition.values);
+    while (select.next())
+        rowIds_.push_back(select.int64(0));
+}
+
+void Dataset::loadQueryRows() {
+    queryRows_.clear();
+    QString text = sql_;
+    while (!text.isEmpty()) {
+        Statement statement(db_, text);
+        text = statement.tail();
+        if (!text.isEmpty()) {
+            statement.exec();
+            continue;
+        }
+        const int columnCount = statement.columnCount();
+        fields_.clear();
+        for (int c = 0; c < columnCount; ++c) {
+            Field f;
+            f.name = statement.columnName(c);
+            for (const FieldDef& def : fieldDefs_) {
+                if (def.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                    f.displayLabel = def.label;
+            }
+            f.visible = !hidden_.contains(f.name, Qt::CaseInsensitive);
+            fields_.push_back(f);
+        }
+        while (statement.next()) {
+            Row row;
+            row.reserve(columnCount);
+            for (int c = 0; c < columnCount; ++c)
+                row << statement.value(c);
+            queryRows_.push_back(std::move(row));
+        }
+    }
+}
+
+int Dataset::recordCount() const {
+    return isQuery() ? int(queryRows_.size()) : int(rowIds_.size());
+}
+
+qint64 Dataset::rowIdAt(int row) const {
+    return isQuery() ? row : rowIds_.at(std::size_t(row));
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) const {
+    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= int(fields_.size()))
+        return {};
+    if (editing() && row == current_ && state_ == State::Edit)
+        return buffer_[fieldIndex];
+    return rowAt(row)[fieldIndex];
+}
+
+const Dataset::Row& Dataset::rowAt(int row) const {
+    if (isQuery())
+        return queryRows_[std::size_t(row)];
+    const int page = row / pageSize;
+    auto cachedPage = pages_.find(page);
+    if (cachedPage == pages_.end()) {
+        const int firstRow = page * pageSize;
+        const int count = std::min(pageSize, recordCount() - firstRow);
+        Statement& select =
+            cached(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
+                   quoted(table_) + QStringLiteral(" t WHERE t.rowid IN (") +
+                   QStringLiteral("?,").repeated(pageSize - 1) + QStringLiteral("?)"));
+        std::map<qint64, Row> byId;
+        for (int i = 0; i < pageSize; ++i)
+            select.bind(i + 1,
+                        i < count ? QVariant(rowIds_[std::size_t(firstRow + i)]) : QVariant());
+        while (select.next()) {
+            Row values;
+            for (int c = 1; c < select.columnCount(); ++c)
+                values << select.value(c);
+            byId.emplace(select.int64(0), std::move(values));
+        }
+        std::vector<Row> rows;
+        rows.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            auto found = byId.find(rowIds_[std::size_t(firstRow + i)]);
+            // A row deleted behind the dataset's back reads as empty until the next refresh.
+            rows.push_back(found != byId.end() ? std::move(found->second)
+                                               : Row(int(fields_.size())));
+        }
+        if (pageOrder_.size() >= maxCachedPages) {
+            pages_.erase(pageOrder_.front());
+            pageOrder_.pop_front();
+        }
+        pageOrder_.push_back(page);
+        cachedPage = pages_.emplace(page, std::move(rows)).first;
+    }
+    return cachedPage->second[std::size_t(row - page * pageSize)];
+}
+
+void Dataset::clearCache() const {
+    pages_.clear();
+    pageOrder_.clear();
+}
+
+Statement& Dataset::cached(const QString& sql) const {
+    auto found = statements_.find(sql);
+    if (found == statements_.end())
+        found = statements_.emplace(sql, Statement(db_, sql)).first;
+    found->second.reset();
+    return found->second;
+}
+
+// Navigation ---------------------------------------------------------------------------------
+
+void Dataset::moveTo(int row) {
+    const int count = recordCount();
+    current_ = count == 0 ? -1 : std::clamp(row, 0, count - 1);
+    bof_ = current_ <= 0;
+    eof_ = count == 0 || current_ == count - 1;
+    Q_EMIT dataChanged();
+}
+
+void Dataset::setRecNo(int row) {
+    if (editing())
+        post();
+    moveTo(row);
+}
+
+void Dataset::first() {
+    setRecNo(0);
+}
+
+void Dataset::last() {
+    setRecNo(recordCount() - 1);
+}
+
+void Dataset::next() {
+    if (editing())
+        post();
+    if (current_ >= recordCount() - 1) {
+        eof_ = true;
+        return;
+    }
+    moveTo(current_ + 1);
+    eof_ = false;
+}
+
+void Dataset::prior() {
+    if (editing())
+        post();
+    if (current_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    moveTo(current_ - 1);
+    bof_ = false;
+}
+
+bool Dataset::locate(const QString& fieldName, const QVariant& value) {
+    const int i = fieldIndex(fieldName);
+    if (i < 0 || !active())
+        return false;
+    if (editing())
+        post();
+    if (isQuery()) {
+        for (int row = 0; row < recordCount(); ++row) {
+            if (queryRows_[std::size_t(row)][i] == value) {
+                moveTo(row);
+                return true;
+            }
+        }
+        return false;
+    }
+    const Filter condition = activeCondition() && Filter::equals(fields_[i].name, value);
+    Statement find =
+        db_.prepare(QStringLiteral("SELECT t.rowid FROM ") + quoted(table_) + QStringLiteral(" t") +
+                        whereClause(condition) + orderClause() + QStringLiteral(" LIMIT 1"),
+                    condition.values);
+    if (!find.next())
+        return false;
+    const auto found = std::find(rowIds_.begin(), rowIds_.end(), find.int64(0));
+    if (found == rowIds_.end())
+        return false;
+    moveTo(int(found - rowIds_.begin()));
+    return true;
+}
+
+// Editing ------------------------------------------------------------------------------------
+
+void Dataset::requireTable(const char* operation) const {
+    if (!active())
+        throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset.")
+                               .arg(objectName()));
+    if (isQuery())
+        throw DatasetError(QStringLiteral("%1: a query result cannot be changed (%2).")
+                               .arg(objectName(), QLatin1String(operation)));
+}
+
+void Dataset::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+Dataset::Row Dataset::newRecord() const {
+    Row row;
+    for (const Field& f : fields_)
+        row << (f.lookup ? QVariant() : f.defaultValue);
+    return row;
+}
+
+void Dataset::insert() {
+    requireTable("insert");
+    if (editing())
+        post();
+    if (copyOnAppend_ && current_ >= 0) {
+        buffer_ = rowAt(current_);
+        if (rowIdAlias_ >= 0)
+            buffer_[rowIdAlias_] = QVariant();
+    } else {
+        buffer_ = newRecord();
+    }
+    copyOnAppend_ = false;
+    if (master_) {
+        const int detail = fieldIndex(detailField_);
+        if (detail >= 0 && master_->active() && !master_->isEmpty())
+            buffer_[detail] = master_->value(masterField_);
+    }
+    original_ = buffer_;
+    setState(State::Insert);
+    if (onNewRecord)
+        onNewRecord(*this);
+    Q_EMIT dataChanged();
+}
+
+void Dataset::edit() {
+    requireTable("edit");
+    if (editing())
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    buffer_ = original_ = rowAt(current_);
+    setState(State::Edit);
+}
+
+void Dataset::cancel() {
+    if (!editing())
+        return;
+    buffer_.clear();
+    original_.clear();
+    setState(State::Browse);
+    Q_EMIT dataChanged();
+}
+
+void Dataset::checkRequired() const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].required && !fields_[i].autoIncrement && isMissing(buffer_[int(i)]))
+            throw DatasetError(
+                QStringLiteral("Field '%1' must have a value").arg(fields_[i].label()));
+    }
+}
+
+qint64 Dataset::writeRow() {
+    QStringList columns;
+    QVariantList values;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_[i];
+        const QVariant& v = buffer_[int(i)];
+        const bool changed = state_ == State::Insert || v != original_[int(i)] ||
+                             v.isNull() != original_[int(i)].isNull();
+        if (f.lookup || !changed || (f.autoIncrement && v.isNull()))
+            continue;
+        columns << quoted(f.name);
+        values << storedValue(v, f.type);
+    }
+    if (state_ == State::Insert) {
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(table_), columns.join(QStringLiteral(", ")),
+                           QStringLiteral("?, ").repeated(columns.size() - 1) + QLatin1Char('?'));
+        cached(sql).bindAll(values).exec();
+        return db_.lastInsertRowId();
+    }
+    const qint64 rowId = rowIdAt(current_);
+    if (!columns.isEmpty()) {
+        cached(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                   .arg(quoted(table_), columns.join(QStringLiteral(" = ?, "))))
+            .bindAll(values << rowId)
+            .exec();
+    }
+    return rowId;
+}
+
+void Dataset::post() {
+    if (!editing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    checkRequired();
+    const bool inserted = state_ == State::Insert;
+    bool orderChanged = inserted;
+    for (const QString& column : order_) {
+        const int i = fieldIndex(column);
+        orderChanged |= i >= 0 && buffer_[i] != original_[i];
+    }
+    qint64 rowId = 0;
+    try {
+        rowId = writeRow();
+    } catch (const SqlError& error) {
+        if (onPostError && onPostError(*this, error) == PostErrorAction::Abort)
+            return; // the row stays in edit for the user to correct
+        throw;
+    }
+    buffer_.clear();
+    original_.clear();
+    setState(State::Browse);
+    clearCache();
+    const int row = positionOf(rowId, inserted, orderChanged);
+    moveTo(row);
+    if (afterPost)
+        afterPost(*this);
+}
+
+// Where a row written by post() stands now, keeping the row list current: a new row that sorts
+// last is appended and a row whose order did not change stays, without reading the list anew.
+int Dataset::positionOf(qint64 rowId, bool inserted, bool orderChanged) {
+    const bool visible = matchesCondition(rowId);
+    if (!inserted && visible && !orderChanged) {
+        Q_EMIT rowChanged(current_);
+        return current_;
+    }
+    if (inserted && !visible)
+        return current_;
+    if (!inserted && !visible) {
+        const int row = current_;
+        rowIds_.erase(rowIds_.begin() + row);
+        Q_EMIT rowRemoved(row);
+        return row;
+    }
+    if (inserted && visible && (rowIds_.empty() || sortsAfter(rowId, rowIds_.back()))) {
+        rowIds_.push_back(rowId);
+        Q_EMIT rowInserted(recordCount() - 1);
+        return recordCount() - 1;
+    }
+    loadRows();
+    Q_EMIT rowsReset();
+    const auto found = std::find(rowIds_.begin(), rowIds_.end(), rowId);
+    return found != rowIds_.end() ? int(found - rowIds_.begin()) : current_;
+}
+
+bool Dataset::sortsAfter(qint64 rowId, qint64 otherRowId) {
+    QStringList a, b;
+    for (const QString& column : order_) {
+        const int i = fieldIndex(column);
+        if (i >= 0 && fields_[i].lookup)
+            return false;
+        a << QStringLiteral("a.") + quoted(column);
+        b << QStringLiteral("b.") + quoted(column);
+    }
+    a << QStringLiteral("a.rowid");
+    b << QStringLiteral("b.rowid");
+    Statement& compare = cached(
+        QStringLiteral("SELECT (%1) %2 (%3) FROM %4 a, %4 b WHERE a.rowid = ? AND b.rowid = ?")
+            .arg(a.join(QStringLiteral(", ")),
+                 descending_ ? QStringLiteral("<") : QStringLiteral(">"),
+                 b.join(QStringLiteral(", ")), quoted(table_)));
+    compare.bind(1, rowId).bind(2, otherRowId);
+    return compare.next() && !compare.isNull(0) && compare.int64(0) == 1;
+}
+
+bool Dataset::matchesCondition(qint64 rowId) {
+    const Filter condition = activeCondition();
+    Statement& probe = cached(
+        QStringLiteral("SELECT 1 FROM %1 t WHERE t.rowid = ?%2")
+            .arg(quoted(table_), condition.isEmpty() ? QString()
+                                                     : QStringLiteral(" AND (") +
+                                                           condition.condition + QLatin1Char(')')));
+    probe.bind(1, rowId);
+    for (int i = 0; i < condition.values.size(); ++i)
+        probe.bind(i + 2, condition.values[i]);
+    return probe.next();
+}
+
+void Dataset::deleteRecord() {
+    requireTable("delete");
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (editing())
+        cancel();
+    if (isEmpty())
+        throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset.")
+                               .arg(objectName()));
+    const int row = current_;
+    cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)))
+        .bind(1, rowIdAt(row))
+        .exec();
+    rowIds_.erase(rowIds_.begin() + row);
+    clearCache();
+    Q_EMIT rowRemoved(row);
+    moveTo(row);
+}

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Sqlite.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+enum class FieldType { Integer, Float, Text, Boolean, Date, Blob };
+
+// A field of a dataset: a column of its table or query, or a lookup computed from another
+// table by key.
+struct Field {
+    QString name; // as the table spells it
+    QString displayLabel;
+    FieldType type = FieldType::Text;
+    bool visible = true;
+    bool required = false;
+    bool autoIncrement = false;
+    int size = 0; // characters of a VARCHAR or CHAR column, else 0
+    QVariant defaultValue;
+
+    // A lookup field shows `resultColumn` of the row of `table` whose `keyColumn` equals this
+    // dataset's `sourceField`.
+    struct Lookup {
+        QString table;
+        QString keyColumn;
+        QString resultColumn;
+        QString sourceField;
+    };
+    std::optional<Lookup> lookup;
+
+    QString label() const { return displayLabel.isEmpty() ? name : displayLabel; }
+};
+
+// How a dataset's persistent field is declared: a column (with an optional label) or a lookup.
+struct FieldDef {
+    QString name;
+    QString label = {};
+    std::optional<Field::Lookup> lookup = std::nullopt;
+};
+
+// A condition on a table dataset, built in code with bound values.
+struct Filter {
+    QString condition; // SQL with '?' placeholders, column names from the program's own layouts
+    QVariantList values;
+
+    bool isEmpty() const { return condition.isEmpty(); }
+    static Filter equals(const QString& column, const QVariant& value,
+                         Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // `column` starts with `prefix`.
+    static Filter startsWith(const QString& column, const QString& prefix,
+                             Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    Filter operator&&(const Filter& other) const;
+};
+
+// A refused post or a misuse of the dataset (not an engine error).
+class DatasetError : public std::runtime_error {
+public:
+    explicit DatasetError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// A data-aware dataset over a table or a query: a current row, the states Browse, Edit and
+// Insert, and row-at-a-time editing. A table dataset keeps only the ordered row ids of its rows
+// and reads row values in small pages on demand, so a million rows open at once.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class PostErrorAction { Fail, Abort };
+
+    Dataset(Database& db, const QString& name, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return objectName(); }
+
+    // Source: a table ordered by columns (rowid order when none), or a query.
+    void setTable(const QString& table, const QStringList& orderColumns = {});
+    void setOrder(const QStringList& orderColumns, bool descending = false);
+    QStringList order() const { return order_; }
+    bool orderDescending() const { return descending_; }
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+    QString tableName() const { return table_; }
+    bool isQuery() const { return table_.isEmpty(); }
+
+    // Persistent fields; without a declaration every column of the source is a field.
+    void setFields(const std::vector<FieldDef>& fields);
+    void setHiddenFields(const QStringList& names);
+    void setRequiredFields(const QStringList& names);
+
+    // Filter: the rows shown while `filtered` is on.
+    void setFilter(const Filter& filter);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+    // Detail rows follow the master's current row: detailField = master's masterField.
+    void setMaster(Dataset* master, const QString& masterField, const QString& detailField);
+
+    void open();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    // Reads the rows again, staying on the current row where it still exists.
+    void refresh();
+
+    State state() const { return state_; }
+    bool editing() const { return state_ == State::Edit || state_ == State::Insert; }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const { return current_; } // 0-based; -1 when empty
+    void setRecNo(int row);
+    void first();
+    void prior();
+    void next();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Moves to the first row whose field equals the value; false (not moving) when none does.
+    bool locate(const QString& field, const QVariant& value);
+
+    void insert();
+    void append() { insert(); }
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // The next insert starts as a copy of the current row, but for its auto-increment column.
+    void setCopyOnAppend(bool on) { copyOnAppend_ = on; }
+    // Data-aware editors put a browsing dataset into Edit on their first change.
+    void setAutoEdit(bool on) { autoEdit_ = on; }
+    bool autoEdit() const { return autoEdit_; }
+
+    const std::vector<Field>& fields() const { return fields_; }
+    int fieldIndex(const QString& name) const; // case-insensitive; -1 when unknown
+    const Field& field(const QString& name) const;
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const { return value(field).toString(); }
+    qint64 integer(const QString& field) const { return value(field).toLongLong(); }
+    void setValue(const QString& field, const QVariant& value);
+    // Value of any row, for grids.
+    QVariant valueAt(int row, int fieldIndex) const;
+    qint64 rowIdAt(int row) const;
+
+    // Rules attached by the data module.
+    std::function<void(Dataset&)> beforePost;
+    std::function<void(Dataset&)> afterPost;
+    std::function<void(Dataset&)> onNewRecord;
+    std::function<PostErrorAction(Dataset&, const SqlError&)> onPostError;
+
+Q_SIGNALS:
+    // The current row moved or its values changed.
+    void dataChanged();
+    void stateChanged(Dataset::State state);
+    // The rows were read anew (open, close, refresh, filter or order change).
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+
+private:
+    using Row = QVariantList;
+
+    void loadFields();
+    void loadRows();
+    void loadQueryRows();
+    QString selectList() const;
+    Filter activeCondition() const;
+    QString whereClause(const Filter& condition) const;
+    QString orderClause() const;
+    Row newRecord() const;
+    const Row& rowAt(int row) const;
+    Row readRow(qint64 rowId) const;
+    void clearCache() const;
+    void moveTo(int row);
+    void checkRequired() const;
+    qint64 writeRow();
+    int positionOf(qint64 rowId, bool inserted, bool orderChanged);
+    bool sortsAfter(qint64 rowId, qint64 otherRowId);
+    bool matchesCondition(qint64 rowId);
+    void setState(State state);
+    void masterChanged();
+    Statement& cached(const QString& sql) const;
+    void requireTable(const char* operation) const;
+
+    Database& db_;
+    QString table_;
+    QString sql_;
+    QStringList order_;
+    bool descending_ = false;
+    std::vector<FieldDef> fieldDefs_;
+    QStringList hidden_;
+    QStringList required_;
+    std::vector<Field> fields_;
+    int rowIdAlias_ = -1; // index of the auto-increment column that is the table's rowid
+
+    Filter filter_;
+    bool filtered_ = false;
+    Dataset* master_ = nullptr;
+    QString masterField_;
+    QString detailField_;
+
+    State state_ = State::Inactive;
+    std::vector<qint64> rowIds_; // table datasets: the rows in order
+    std::vector<Row> queryRows_; // query datasets: the result
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    Row buffer_;   // the row being edited or inserted
+    Row original_; // its values before editing
+    bool copyOnAppend_ = false;
+    bool autoEdit_ = true;
+
+    static constexpr int pageSize = 64;
+    static constexpr std::size_t maxCachedPages = 32;
+    mutable std::map<int, std::vector<Row>> pages_;
+    mutable std::deque<int> pageOrder_;
+    mutable std::map<QString, Statement> statements_;
+};

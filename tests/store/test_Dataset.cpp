@@ -1,0 +1,294 @@
+#include "store/Dataset.h"
+#include "support/TempDir.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.open(dir.filePath(QStringLiteral("t.db")));
+        db.exec(QStringLiteral(
+            "CREATE TABLE note (ITEM INTEGER PRIMARY KEY AUTOINCREMENT, NBID INTEGER NOT NULL "
+            "DEFAULT 0, CATEGORY VARCHAR(16) DEFAULT 'UNASSIGNED', SUBJECT VARCHAR(60) DEFAULT "
+            "'NEW SUBJECT', TAG BOOLEAN, DONE DATE);"
+            "CREATE UNIQUE INDEX note_pk ON note (NBID, ITEM);"
+            "CREATE TABLE cor (NBID INTEGER, ITEM INTEGER, NAME VARCHAR(40));"
+            "CREATE TABLE cgy (CATEGORY VARCHAR(16) PRIMARY KEY, DESCRIPTION VARCHAR(40));"));
+        notes.setTable(QStringLiteral("note"), {QStringLiteral("NBID"), QStringLiteral("ITEM")});
+        notes.setRequiredFields({QStringLiteral("Subject")});
+    }
+
+    qint64 addNote(int nbid, const QString& subject) {
+        db.run(QStringLiteral("INSERT INTO note (NBID, SUBJECT) VALUES (?, ?)"), {nbid, subject});
+        return db.lastInsertRowId();
+    }
+
+    QStringList subjects(Dataset& ds) {
+        QStringList result;
+        const int column = ds.fieldIndex(QStringLiteral("subject"));
+        for (int row = 0; row < ds.recordCount(); ++row)
+            result << ds.valueAt(row, column).toString();
+        return result;
+    }
+
+    TempDir dir;
+    Database db;
+    Dataset notes{db, QStringLiteral("tbNote")};
+};
+
+TEST_F(DatasetTest, NewRowStartsWithTableDefaultsAndPostAppendsIt) {
+    addNote(1, QStringLiteral("Baptism of John"));
+    notes.open();
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+    notes.insert();
+    EXPECT_EQ(notes.state(), Dataset::State::Insert);
+    EXPECT_EQ(notes.integer(QStringLiteral("nbid")), 0);
+    EXPECT_EQ(notes.text(QStringLiteral("Category")), QStringLiteral("UNASSIGNED"));
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("NEW SUBJECT"));
+    EXPECT_TRUE(notes.value(QStringLiteral("ITEM")).isNull());
+    notes.setValue(QStringLiteral("NBID"), 1);
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("Census 1851"));
+    notes.setValue(QStringLiteral("TAG"), true);
+    notes.post();
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+    EXPECT_EQ(notes.recordCount(), 2);
+    EXPECT_EQ(notes.recNo(), 1);
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("Census 1851"));
+    EXPECT_EQ(notes.integer(QStringLiteral("ITEM")), 2);
+    EXPECT_EQ(notes.integer(QStringLiteral("TAG")), 1);
+    EXPECT_EQ(notes.field(QStringLiteral("tag")).type, FieldType::Boolean);
+    EXPECT_EQ(notes.field(QStringLiteral("subject")).size, 60);
+}
+
+TEST_F(DatasetTest, NewRowThatSortsInTheMiddleIsFoundAtItsPlace) {
+    addNote(1, QStringLiteral("a"));
+    addNote(3, QStringLiteral("c"));
+    notes.open();
+    notes.insert();
+    notes.setValue(QStringLiteral("NBID"), 2);
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("b"));
+    notes.post();
+    EXPECT_EQ(subjects(notes), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(notes.recNo(), 1);
+    EXPECT_EQ(notes.text(QStringLiteral("subject")), QStringLiteral("b"));
+}
+
+TEST_F(DatasetTest, EditCancelAndEditingAnEmptyDatasetInserts) {
+    notes.open();
+    notes.edit();
+    EXPECT_EQ(notes.state(), Dataset::State::Insert);
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("first"));
+    notes.post();
+    notes.edit();
+    EXPECT_EQ(notes.state(), Dataset::State::Edit);
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("changed"));
+    notes.cancel();
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("first"));
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("auto edit")); // edits itself
+    EXPECT_EQ(notes.state(), Dataset::State::Edit);
+    notes.post();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUBJECT FROM note")).toString(),
+              QStringLiteral("auto edit"));
+}
+
+TEST_F(DatasetTest, RequiredFieldIsRefusedBeforeTheDatabaseSeesTheRow) {
+    notes.open();
+    notes.insert();
+    notes.setValue(QStringLiteral("SUBJECT"), QString());
+    try {
+        notes.post();
+        FAIL() << "an empty required field was posted";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Field 'SUBJECT' must have a value"));
+    }
+    EXPECT_EQ(notes.state(), Dataset::State::Insert);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM note")).toInt(), 0);
+}
+
+TEST_F(DatasetTest, CopyOnAppendCopiesAllButTheAutoIncrementOnce) {
+    addNote(4, QStringLiteral("Original"));
+    notes.open();
+    notes.setCopyOnAppend(true);
+    notes.insert();
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("Original"));
+    EXPECT_EQ(notes.integer(QStringLiteral("NBID")), 4);
+    EXPECT_TRUE(notes.value(QStringLiteral("ITEM")).isNull());
+    notes.post();
+    EXPECT_EQ(notes.recordCount(), 2);
+    notes.insert();
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("NEW SUBJECT"));
+    notes.cancel();
+}
+
+TEST_F(DatasetTest, FiltersBindQuotesAndFoldUnicodeCase) {
+    addNote(1, QStringLiteral("O'Brien \"the elder\""));
+    addNote(1, QStringLiteral("ÅSTRÖM family"));
+    addNote(2, QStringLiteral("other"));
+    notes.open();
+    notes.setFilter(
+        Filter::equals(QStringLiteral("SUBJECT"), QStringLiteral("O'Brien \"the elder\"")));
+    notes.setFiltered(true);
+    EXPECT_EQ(subjects(notes), QStringList{QStringLiteral("O'Brien \"the elder\"")});
+    notes.setFilter(Filter::equals(QStringLiteral("SUBJECT"), QStringLiteral("åström FAMILY"),
+                                   Qt::CaseInsensitive));
+    EXPECT_EQ(notes.recordCount(), 1);
+    notes.setFilter(Filter::equals(QStringLiteral("SUBJECT"), QStringLiteral("åström FAMILY")));
+    EXPECT_EQ(notes.recordCount(), 0);
+    notes.setFilter(
+        Filter::equals(QStringLiteral("NBID"), 1) &&
+        Filter::startsWith(QStringLiteral("SUBJECT"), QStringLiteral("o'b"), Qt::CaseInsensitive));
+    EXPECT_EQ(notes.recordCount(), 1);
+    notes.setFiltered(false);
+    EXPECT_EQ(notes.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, PostedRowLeavingTheFilterLeavesTheList) {
+    addNote(1, QStringLiteral("a"));
+    addNote(1, QStringLiteral("b"));
+    notes.setFilter(Filter::equals(QStringLiteral("NBID"), 1));
+    notes.setFiltered(true);
+    notes.open();
+    notes.edit();
+    notes.setValue(QStringLiteral("NBID"), 9);
+    notes.post();
+    EXPECT_EQ(subjects(notes), QStringList{QStringLiteral("b")});
+    notes.insert();
+    notes.setValue(QStringLiteral("NBID"), 9);
+    notes.post(); // written, but not shown
+    EXPECT_EQ(notes.recordCount(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM note")).toInt(), 3);
+}
+
+TEST_F(DatasetTest, DetailFollowsTheMasterAndInsertTakesItsKey) {
+    const qint64 first = addNote(1, QStringLiteral("one"));
+    const qint64 second = addNote(1, QStringLiteral("two"));
+    db.run(QStringLiteral("INSERT INTO cor VALUES (1, ?, 'Vicar of Bath'), (1, ?, 'Archive')"),
+           {first, second});
+    Dataset cor(db, QStringLiteral("tbCor"));
+    cor.setTable(QStringLiteral("cor"), {QStringLiteral("ITEM")});
+    cor.setMaster(&notes, QStringLiteral("ITEM"), QStringLiteral("item"));
+    notes.open();
+    cor.open();
+    ASSERT_EQ(cor.recordCount(), 1);
+    EXPECT_EQ(cor.text(QStringLiteral("NAME")), QStringLiteral("Vicar of Bath"));
+    notes.next();
+    ASSERT_EQ(cor.recordCount(), 1);
+    EXPECT_EQ(cor.text(QStringLiteral("NAME")), QStringLiteral("Archive"));
+    cor.insert();
+    EXPECT_EQ(cor.integer(QStringLiteral("ITEM")), second);
+    cor.setValue(QStringLiteral("NAME"), QStringLiteral("County Record Office"));
+    cor.post();
+    EXPECT_EQ(cor.recordCount(), 2);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT count(*) FROM cor WHERE ITEM = ?"), {second}).toInt(), 2);
+}
+
+TEST_F(DatasetTest, LookupFieldsShowTheOtherTablesValue) {
+    db.exec(QStringLiteral("INSERT INTO cgy VALUES ('CENSUS', 'Census returns')"));
+    addNote(1, QStringLiteral("x"));
+    db.exec(QStringLiteral("UPDATE note SET CATEGORY = 'CENSUS'"));
+    notes.setFields({{QStringLiteral("ITEM")},
+                     {QStringLiteral("Subject"), QStringLiteral("Topic")},
+                     {QStringLiteral("Category")},
+                     {QStringLiteral("CategoryText"), QString(),
+                      Field::Lookup{QStringLiteral("cgy"), QStringLiteral("CATEGORY"),
+                                    QStringLiteral("DESCRIPTION"), QStringLiteral("CATEGORY")}}});
+    notes.setHiddenFields({QStringLiteral("item")});
+    notes.open();
+    EXPECT_EQ(notes.text(QStringLiteral("categorytext")), QStringLiteral("Census returns"));
+    EXPECT_EQ(notes.field(QStringLiteral("subject")).label(), QStringLiteral("Topic"));
+    EXPECT_FALSE(notes.field(QStringLiteral("ITEM")).visible);
+    EXPECT_THROW(notes.setValue(QStringLiteral("categorytext"), QStringLiteral("x")), DatasetError);
+}
+
+TEST_F(DatasetTest, PostErrorCanAbortSilentlyAndKeepTheRowInEdit) {
+    Dataset cgy(db, QStringLiteral("tbCgy"));
+    cgy.setTable(QStringLiteral("cgy"), {QStringLiteral("CATEGORY")});
+    int reported = 0;
+    cgy.onPostError = [&](Dataset&, const SqlError& e) {
+        reported += e.isDuplicateKey() ? 1 : 100;
+        return Dataset::PostErrorAction::Abort;
+    };
+    cgy.open();
+    for (int i = 0; i < 2; ++i) {
+        cgy.insert();
+        cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
+        cgy.post();
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(cgy.state(), Dataset::State::Insert);
+    cgy.cancel();
+    EXPECT_EQ(cgy.recordCount(), 1);
+    cgy.onPostError = nullptr;
+    cgy.insert();
+    cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
+    EXPECT_THROW(cgy.post(), SqlError);
+}
+
+TEST_F(DatasetTest, NavigationLocateAndDelete) {
+    for (const char* s : {"a", "b", "c"})
+        addNote(1, QString::fromLatin1(s));
+    notes.open();
+    EXPECT_TRUE(notes.bof());
+    notes.last();
+    EXPECT_TRUE(notes.eof());
+    notes.next();
+    EXPECT_EQ(notes.recNo(), 2);
+    EXPECT_TRUE(notes.locate(QStringLiteral("subject"), QStringLiteral("b")));
+    EXPECT_EQ(notes.recNo(), 1);
+    EXPECT_FALSE(notes.locate(QStringLiteral("subject"), QStringLiteral("zzz")));
+    EXPECT_EQ(notes.recNo(), 1);
+    notes.deleteRecord();
+    EXPECT_EQ(subjects(notes), (QStringList{"a", "c"}));
+    EXPECT_EQ(notes.text(QStringLiteral("subject")), QStringLiteral("c"));
+    notes.deleteRecord();
+    notes.deleteRecord();
+    EXPECT_TRUE(notes.isEmpty());
+    EXPECT_EQ(notes.recNo(), -1);
+    EXPECT_THROW(notes.deleteRecord(), DatasetError);
+}
+
+TEST_F(DatasetTest, QueryRunsEveryStatementAndKeepsTheLastResult) {
+    Dataset misc(db, QStringLiteral("dqMisc"));
+    misc.setSql(QStringLiteral("INSERT INTO cgy VALUES ('A', 'x'); INSERT INTO cgy VALUES ('B', "
+                               "'y'); SELECT CATEGORY, DESCRIPTION FROM cgy ORDER BY 1"));
+    misc.open();
+    ASSERT_EQ(misc.recordCount(), 2);
+    EXPECT_EQ(misc.text(QStringLiteral("description")), QStringLiteral("x"));
+    misc.next();
+    EXPECT_EQ(misc.text(QStringLiteral("category")), QStringLiteral("B"));
+    EXPECT_THROW(misc.edit(), DatasetError);
+    misc.setSql(QStringLiteral("SELECT * FROM note"));
+    misc.open();
+    EXPECT_TRUE(misc.isEmpty());
+    EXPECT_EQ(misc.fields().size(), 6u);
+}
+
+TEST_F(DatasetTest, SortingReordersInTheDatabase) {
+    for (const char* s : {"b", "c", "a"})
+        addNote(1, QString::fromLatin1(s));
+    notes.open();
+    notes.setOrder({QStringLiteral("SUBJECT")}, true);
+    EXPECT_EQ(subjects(notes), (QStringList{"c", "b", "a"}));
+    notes.insert();
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("0"));
+    notes.post();
+    EXPECT_EQ(subjects(notes), (QStringList{"c", "b", "a", "0"}));
+}
+
+TEST_F(DatasetTest, DataChangeFollowsMovesAndEdits) {
+    addNote(1, QStringLiteral("a"));
+    addNote(1, QStringLiteral("b"));
+    notes.open();
+    QSignalSpy changes(&notes, &Dataset::dataChanged);
+    notes.next();
+    notes.setValue(QStringLiteral("subject"), QStringLiteral("x"));
+    notes.post();
+    EXPECT_GE(changes.count(), 3);
+}
+
+} // namespace
