@@ -1,0 +1,604 @@
+#include "RtfParser.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace {
+
+enum class DestinationKind { Skip, Keep, FontTable, ColorTable, Picture, FieldInstruction };
+
+// Destinations by their first word. Those marked Skip carry no document text; any other
+// destination introduced by \* is skipped as well, as RTF asks of readers that do not know it.
+const QHash<QStringView, DestinationKind>& destinationWords() {
+    static const QHash<QStringView, DestinationKind> words = [] {
+        QHash<QStringView, DestinationKind> w;
+        for (QStringView skipped : {u"stylesheet",
+                                    u"info",
+                                    u"header",
+                                    u"headerl",
+                                    u"headerr",
+                                    u"headerf",
+                                    u"footer",
+                                    u"footerl",
+                                    u"footerr",
+                                    u"footerf",
+                                    u"footnote",
+                                    u"annotation",
+                                    u"pntext",
+                                    u"listtext",
+                                    u"nonshppict",
+                                    u"xe",
+                                    u"tc",
+                                    u"txe",
+                                    u"rxe",
+                                    u"revtbl",
+                                    u"filetbl",
+                                    u"template",
+                                    u"private",
+                                    u"listtable",
+                                    u"listoverridetable",
+                                    u"rsidtbl",
+                                    u"pgdsctbl",
+                                    u"themedata",
+                                    u"colorschememapping",
+                                    u"latentstyles",
+                                    u"datastore",
+                                    u"xmlnstbl",
+                                    u"docvar",
+                                    u"userprops",
+                                    u"generator",
+                                    u"pn",
+                                    u"pnseclvl",
+                                    u"objdata",
+                                    u"objclass",
+                                    u"bkmkstart",
+                                    u"bkmkend",
+                                    u"atnid",
+                                    u"atnauthor",
+                                    u"atndate",
+                                    u"atnref",
+                                    u"comment",
+                                    u"ftnsep",
+                                    u"ftnsepc",
+                                    u"ftncn",
+                                    u"aftnsep",
+                                    u"aftnsepc",
+                                    u"aftncn",
+                                    u"mmathPr",
+                                    u"blipuid",
+                                    u"panose",
+                                    u"falt",
+                                    u"fname",
+                                    u"title",
+                                    u"subject",
+                                    u"author",
+                                    u"operator",
+                                    u"keywords",
+                                    u"doccomm",
+                                    u"printim",
+                                    u"creatim",
+                                    u"revtim",
+                                    u"buptim",
+                                    u"company",
+                                    u"category",
+                                    u"manager"})
+            w.insert(skipped, DestinationKind::Skip);
+        for (QStringView kept : {u"field", u"fldrslt", u"shppict", u"result", u"shprslt"})
+            w.insert(kept, DestinationKind::Keep);
+        w.insert(u"fonttbl", DestinationKind::FontTable);
+        w.insert(u"colortbl", DestinationKind::ColorTable);
+        w.insert(u"pict", DestinationKind::Picture);
+        w.insert(u"fldinst", DestinationKind::FieldInstruction);
+        return w;
+    }();
+    return words;
+}
+
+// Control words and symbols that stand for one character.
+std::optional<QChar> specialCharacter(const RtfToken& token) {
+    if (token.type == RtfToken::Type::ControlSymbol) {
+        switch (token.param) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            return QChar(char16_t(token.param));
+        case u'~':
+            return QChar(0x00A0);
+        case u'_':
+            return QChar(0x2011);
+        default:
+            return std::nullopt;
+        }
+    }
+    static const QHash<QStringView, char16_t> words{
+        {u"tab", u'\t'},      {u"emdash", 0x2014},    {u"endash", 0x2013},    {u"emspace", 0x2003},
+        {u"enspace", 0x2002}, {u"qmspace", 0x2005},   {u"bullet", 0x2022},    {u"lquote", 0x2018},
+        {u"rquote", 0x2019},  {u"ldblquote", 0x201C}, {u"rdblquote", 0x201D}, {u"zwj", 0x200D},
+        {u"zwnj", 0x200C},    {u"ltrmark", 0x200E},   {u"rtlmark", 0x200F},
+    };
+    const auto it = words.constFind(token.text);
+    if (it == words.constEnd())
+        return std::nullopt;
+    return QChar(it.value());
+}
+
+// The Windows code page of a font's \fcharset; 0 for "the document's".
+int codePageForCharset(int charset) {
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<QStringDecoder> decoderForCodePage(int codePage) {
+    const QByteArray number = QByteArray::number(codePage);
+    const QByteArray name = codePage == 10000   ? QByteArray("macintosh")
+                            : codePage == 65001 ? QByteArray("UTF-8")
+                                                : "windows-" + number;
+    for (const QByteArray& candidate : {name, "cp" + number}) {
+        auto decoder = std::make_unique<QStringDecoder>(candidate.constData());
+        if (decoder->isValid())
+            return decoder;
+    }
+    return std::make_unique<QStringDecoder>("windows-1252");
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; });
+}
+
+int twipsFromPicture(int goal, int size, int scale, RtfPicture::Format format) {
+    const qint64 base = goal > 0 ? goal
+                        : (format == RtfPicture::Format::Emf || format == RtfPicture::Format::Wmf)
+                            ? qint64(size) * 1440 / 2540 // 0.01 mm
+                            : qint64(size) * 15;         // pixels at 96 per inch
+    return int(std::clamp<qint64>(base * scale / 100, 0, 1'000'000));
+}
+
+} // namespace
+
+int RtfPicture::displayWidthTwips() const {
+    return twipsFromPicture(goalWidth, width, scaleX, format);
+}
+
+int RtfPicture::displayHeightTwips() const {
+    return twipsFromPicture(goalHeight, height, scaleY, format);
+}
+
+RtfParser::RtfParser() = default;
+RtfParser::~RtfParser() = default;
+
+bool RtfParser::looksLikeRtf(QStringView text) {
+    return text.startsWith(u"{\\rtf");
+}
+
+void RtfParser::parse(QStringView rtf) {
+    lexer_ = std::make_unique<RtfLexer>(rtf);
+    groups_ = {GroupState{}};
+    for (RtfToken token = lexer_->next(); token.type != RtfToken::Type::End; token = lexer_->next())
+        handleToken(token);
+    flushText();
+}
+
+void RtfParser::handleToken(const RtfToken& token) {
+    const bool starred = std::exchange(starred_, false);
+    const Destination destination = groups_.last().destination;
+    switch (token.type) {
+    case RtfToken::Type::GroupStart:
+        openGroup();
+        break;
+    case RtfToken::Type::GroupEnd:
+        closeGroup();
+        break;
+    case RtfToken::Type::Text:
+        handleTextRun(token.text);
+        break;
+    case RtfToken::Type::HexByte:
+        if (pendingSkip_ > 0)
+            --pendingSkip_;
+        else if (destination != Destination::Picture && destination != Destination::ColorTable)
+            appendByte(char(token.param));
+        break;
+    case RtfToken::Type::Binary:
+        if (pendingSkip_ > 0)
+            --pendingSkip_;
+        else if (destination == Destination::Picture)
+            picture_.data += token.text.toLatin1();
+        break;
+    case RtfToken::Type::ControlSymbol:
+        if (token.param == u'*')
+            starred_ = true;
+        else
+            handleSpecialCharacter(token); // other symbols (optional hyphen ...) show nothing
+        break;
+    case RtfToken::Type::ControlWord:
+        handleWord(token, starred);
+        break;
+    case RtfToken::Type::End:
+        break;
+    }
+}
+
+void RtfParser::openGroup() {
+    flushText();
+    pendingSkip_ = 0;
+    groups_.append(groups_.last());
+    handleGroupStart();
+}
+
+void RtfParser::closeGroup() {
+    flushText();
+    pendingSkip_ = 0;
+    if (groups_.size() < 2)
+        return;
+    if (groups_.last().destination == Destination::FontTable && !fontName_.isEmpty())
+        deliverText(QStringLiteral(";")); // an entry whose name lacks its semicolon
+    const Destination closed = groups_.takeLast().destination;
+    const Destination parent = groups_.last().destination;
+    handleGroupEnd();
+    if (closed == parent)
+        return;
+    if (closed == Destination::FieldInstruction) {
+        handleFieldInstruction(fieldInstruction_.trimmed());
+        fieldInstruction_.clear();
+    } else if (closed == Destination::Picture) {
+        if (pictureNibble_ >= 0)
+            picture_.data += char(pictureNibble_ << 4);
+        handlePicture(picture_);
+        picture_ = RtfPicture();
+        pictureNibble_ = -1;
+    }
+}
+
+void RtfParser::handleWord(const RtfToken& token, bool starred) {
+    if (handleDestinationWord(token, starred))
+        return;
+    if (token.text == u"u" && token.hasParam) {
+        handleUnicode(token.param);
+        return;
+    }
+    if (handleSpecialCharacter(token))
+        return;
+    flushText();
+    if (handleCharacterSetWord(token))
+        return;
+    switch (groups_.last().destination) {
+    case Destination::FontTable:
+        handleFontTableWord(token);
+        break;
+    case Destination::ColorTable:
+        handleColorTableWord(token);
+        break;
+    case Destination::Picture:
+        handlePictureWord(token);
+        break;
+    case Destination::Body:
+        handleControlWord(token);
+        break;
+    case Destination::Skip:
+    case Destination::FieldInstruction:
+        break;
+    }
+}
+
+bool RtfParser::handleDestinationWord(const RtfToken& token, bool starred) {
+    const auto it = destinationWords().constFind(token.text);
+    if (it == destinationWords().constEnd()) {
+        if (starred)
+            skipCurrentGroup();
+        return starred;
+    }
+    flushText();
+    GroupState& group = groups_.last();
+    switch (it.value()) {
+    case DestinationKind::Skip:
+        skipCurrentGroup();
+        break;
+    case DestinationKind::Keep:
+        break;
+    case DestinationKind::FontTable:
+        group.destination = Destination::FontTable;
+        break;
+    case DestinationKind::ColorTable:
+        group.destination = Destination::ColorTable;
+        colorEntry_ = RtfColor();
+        break;
+    case DestinationKind::Picture:
+        group.destination = Destination::Picture;
+        picture_ = RtfPicture();
+        pictureNibble_ = -1;
+        break;
+    case DestinationKind::FieldInstruction:
+        group.destination = Destination::FieldInstruction;
+        fieldInstruction_.clear();
+        break;
+    }
+    return true;
+}
+
+bool RtfParser::handleCharacterSetWord(const RtfToken& token) {
+    const QStringView word = token.text;
+    if (word == u"uc") {
+        groups_.last().unicodeSkip = std::max(0, token.param);
+    } else if (word == u"ansicpg") {
+        if (token.param > 0)
+            documentCodePage_ = token.param;
+    } else if (word == u"ansi") {
+        documentCodePage_ = 1252;
+    } else if (word == u"mac") {
+        documentCodePage_ = 10000;
+    } else if (word == u"pc") {
+        documentCodePage_ = 437;
+    } else if (word == u"pca") {
+        documentCodePage_ = 850;
+    } else if (word == u"deff") {
+        defaultFont_ = token.param;
+        handleControlWord(token);
+    } else if (word == u"plain" && groups_.last().destination == Destination::Body) {
+        groups_.last().codePage = -1;
+        handleControlWord(token);
+    } else if (word == u"f" && groups_.last().destination == Destination::Body) {
+        const auto font = fonts_.constFind(token.param);
+        groups_.last().codePage = font == fonts_.constEnd() ? 0 : font->codePage;
+        handleControlWord(token);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RtfParser::handleFontTableWord(const RtfToken& token) {
+    const QStringView word = token.text;
+    if (word == u"f") {
+        fontEntry_ = token.param;
+        fonts_[fontEntry_] = RtfFont();
+        fontName_.clear();
+        groups_.last().codePage = 0;
+    } else if (word == u"fcharset" || word == u"cpg") {
+        const int codePage = word == u"cpg" ? token.param : codePageForCharset(token.param);
+        fonts_[fontEntry_].codePage = codePage;
+        groups_.last().codePage = codePage;
+    } else if (word == u"fnil" || word == u"froman" || word == u"fswiss" || word == u"fmodern" ||
+               word == u"fscript" || word == u"fdecor" || word == u"ftech" || word == u"fbidi") {
+        fonts_[fontEntry_].family = word.sliced(1).toString();
+    }
+}
+
+void RtfParser::handleColorTableWord(const RtfToken& token) {
+    const int value = std::clamp(token.param, 0, 255);
+    if (token.text == u"red")
+        colorEntry_.red = value;
+    else if (token.text == u"green")
+        colorEntry_.green = value;
+    else if (token.text == u"blue")
+        colorEntry_.blue = value;
+    else
+        return;
+    colorEntry_.isAuto = false;
+}
+
+void RtfParser::handlePictureWord(const RtfToken& token) {
+    using Format = RtfPicture::Format;
+    static const QHash<QStringView, Format> formats{
+        {u"pngblip", Format::Png},     {u"jpegblip", Format::Jpeg},
+        {u"emfblip", Format::Emf},     {u"wmetafile", Format::Wmf},
+        {u"dibitmap", Format::Bitmap}, {u"wbitmap", Format::Bitmap},
+        {u"macpict", Format::MacPict}, {u"pmmetafile", Format::Unknown},
+    };
+    if (const auto format = formats.constFind(token.text); format != formats.constEnd()) {
+        picture_.format = format.value();
+        return;
+    }
+    const int value = std::clamp(token.param, 0, 1'000'000);
+    const QStringView word = token.text;
+    if (word == u"picw")
+        picture_.width = value;
+    else if (word == u"pich")
+        picture_.height = value;
+    else if (word == u"picwgoal")
+        picture_.goalWidth = value;
+    else if (word == u"pichgoal")
+        picture_.goalHeight = value;
+    else if (word == u"picscalex")
+        picture_.scaleX = std::min(value, 10'000);
+    else if (word == u"picscaley")
+        picture_.scaleY = std::min(value, 10'000);
+}
+
+bool RtfParser::handleSpecialCharacter(const RtfToken& token) {
+    const std::optional<QChar> c = specialCharacter(token);
+    if (!c)
+        return false;
+    if (pendingSkip_ > 0) {
+        --pendingSkip_;
+        return true;
+    }
+    if (!pendingBytes_.isEmpty())
+        pendingText_ += decode(std::exchange(pendingBytes_, {}), currentCodePage());
+    pendingText_ += *c;
+    return true;
+}
+
+void RtfParser::handleUnicode(int value) {
+    if (value < 0)
+        value += 65536;
+    if (!pendingBytes_.isEmpty())
+        pendingText_ += decode(std::exchange(pendingBytes_, {}), currentCodePage());
+    if (value > 0x10FFFF || value < 0)
+        pendingText_ += QChar(QChar::ReplacementCharacter);
+    else if (value > 0xFFFF)
+        pendingText_ += QString::fromUcs4(std::array{char32_t(value)}.data(), 1);
+    else if (value > 0) // a surrogate pair comes as two \uN
+        pendingText_ += QChar(char16_t(value));
+    pendingSkip_ = groups_.last().unicodeSkip;
+}
+
+void RtfParser::handleTextRun(QStringView run) {
+    if (pendingSkip_ > 0) {
+        const qsizetype skipped = std::min<qsizetype>(pendingSkip_, run.size());
+        run = run.sliced(skipped);
+        pendingSkip_ -= int(skipped);
+    }
+    switch (groups_.last().destination) {
+    case Destination::Picture:
+        handlePictureData(run);
+        return;
+    case Destination::ColorTable:
+        for (qsizetype i = run.count(u';'); i > 0; --i)
+            colors_.append(std::exchange(colorEntry_, RtfColor()));
+        return;
+    case Destination::Skip:
+        return;
+    default:
+        break;
+    }
+    // Characters 0x80-0xFF are bytes of the document's code page (as a file read byte for byte
+    // gives them); in a double-byte code page, a byte after a lead byte may be plain ASCII.
+    const bool doubleByte = isDoubleByteCodePage();
+    auto isByte = [&](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x80 && u < 0x100) || (u < 0x80 && doubleByte && !pendingBytes_.isEmpty());
+    };
+    qsizetype i = 0;
+    while (i < run.size()) {
+        if (isByte(run[i])) {
+            appendByte(char(run[i].unicode()));
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < run.size() && !isByte(run[end]))
+            ++end;
+        if (!pendingBytes_.isEmpty())
+            pendingText_ += decode(std::exchange(pendingBytes_, {}), currentCodePage());
+        pendingText_ += run.sliced(i, end - i);
+        i = end;
+    }
+}
+
+void RtfParser::handlePictureData(QStringView hex) {
+    for (const QChar c : hex) {
+        const int value = hexValue(c);
+        if (value < 0)
+            continue;
+        if (pictureNibble_ < 0) {
+            pictureNibble_ = value;
+        } else {
+            picture_.data += char(pictureNibble_ << 4 | value);
+            pictureNibble_ = -1;
+        }
+    }
+}
+
+void RtfParser::skipCurrentGroup() {
+    flushText();
+    groups_.last().destination = Destination::Skip;
+    lexer_->skipGroup();
+}
+
+void RtfParser::appendByte(char byte) {
+    pendingBytes_ += byte;
+}
+
+void RtfParser::flushText() {
+    if (!pendingBytes_.isEmpty())
+        pendingText_ += decode(std::exchange(pendingBytes_, {}), currentCodePage());
+    if (!pendingText_.isEmpty())
+        deliverText(std::exchange(pendingText_, {}));
+}
+
+void RtfParser::deliverText(const QString& text) {
+    switch (groups_.last().destination) {
+    case Destination::Body:
+        handleText(text);
+        break;
+    case Destination::FieldInstruction:
+        fieldInstruction_ += text;
+        break;
+    case Destination::FontTable:
+        for (const QChar c : text) {
+            if (c != u';') {
+                fontName_ += c;
+                continue;
+            }
+            fonts_[fontEntry_].name = fontName_.trimmed();
+            fontName_.clear();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QString RtfParser::decode(const QByteArray& bytes, int codePage) {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    std::unique_ptr<QStringDecoder>& decoder = decoders_[codePage];
+    if (!decoder)
+        decoder = decoderForCodePage(codePage);
+    QString text = decoder->decode(bytes);
+    decoder->resetState();
+    return text;
+}
+
+int RtfParser::currentCodePage() const {
+    int codePage = groups_.last().codePage;
+    if (codePage < 0)
+        codePage = fonts_.value(defaultFont_).codePage;
+    return codePage > 0 ? codePage : documentCodePage_;
+}
+
+bool RtfParser::isDoubleByteCodePage() const {
+    const int codePage = currentCodePage();
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+           codePage == 1361;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "RtfLexer.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QStringDecoder;
+
+struct RtfFont {
+    QString name;
+    QString family;   // the generic family word without its "f": "swiss", "roman", "modern" ...
+    int codePage = 0; // 0: the document's code page
+};
+
+struct RtfColor {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool isAuto = true; // the colour table's empty entry: the reader's default colour
+};
+
+struct RtfPicture {
+    enum class Format { Unknown, Png, Jpeg, Emf, Wmf, Bitmap, MacPict };
+
+    Format format = Format::Unknown;
+    QByteArray data;
+    int width = 0;      // \picw: pixels for bitmaps, 0.01 mm for metafiles
+    int height = 0;     // \pich
+    int goalWidth = 0;  // \picwgoal, twips
+    int goalHeight = 0; // \pichgoal, twips
+    int scaleX = 100;   // \picscalex, percent
+    int scaleY = 100;   // \picscaley, percent
+
+    // The size the picture is shown at, in twips (1/1440 inch); 0 when the text gives none.
+    int displayWidthTwips() const;
+    int displayHeightTwips() const;
+};
+
+// Reads an RTF document and hands its text and formatting to a subclass. This layer keeps what
+// every consumer needs: the font and colour tables, code pages (\ansicpg, \fcharset) for \'hh
+// bytes, Unicode (\uN with \ucN fallback skipping), special characters, fields, pictures, and
+// destinations that carry no document text (\* destinations it does not know, the style sheet,
+// headers ...), which are skipped whole.
+class RtfParser {
+public:
+    RtfParser();
+    virtual ~RtfParser();
+    RtfParser(const RtfParser&) = delete;
+    RtfParser& operator=(const RtfParser&) = delete;
+
+    void parse(QStringView rtf);
+
+    static bool looksLikeRtf(QStringView text);
+
+protected:
+    // Decoded text of the document body or of a field result.
+    virtual void handleText(const QString& text) = 0;
+    // A control word of the body the parser does not consume itself (\par, \b, \fs24 ...). \f
+    // and \deff are passed on too, after the parser has taken their code page.
+    virtual void handleControlWord(const RtfToken& token) { Q_UNUSED(token) }
+    // Called for every group, also for the skipped ones, so that a subclass can keep a stack in
+    // step with the document's groups.
+    virtual void handleGroupStart() {}
+    virtual void handleGroupEnd() {}
+    // The instruction of a field (for example `HYPERLINK "https://..."`), when its group ends;
+    // the field's result follows as ordinary text in the field's group.
+    virtual void handleFieldInstruction(const QString& instruction) { Q_UNUSED(instruction) }
+    virtual void handlePicture(const RtfPicture& picture) { Q_UNUSED(picture) }
+
+    const QHash<int, RtfFont>& fonts() const { return fonts_; }
+    const QList<RtfColor>& colors() const { return colors_; }
+    int defaultFont() const { return defaultFont_; }
+
+private:
+    enum class Destination {
+        Body,
+        Skip,
+        FontTable,
+        ColorTable,
+        Picture,
+        FieldInstruction,
+    };
+
+    struct GroupState {
+        Destination destination = Destination::Body;
+        int unicodeSkip = 1;
+        int codePage = -1; // -1: the default font's; 0: the document's
+    };
+
+    void openGroup();
+    void closeGroup();
+    void handleToken(const RtfToken& token);
+    void handleWord(const RtfToken& token, bool starred);
+    bool handleCharacterSetWord(const RtfToken& token);
+    bool handleDestinationWord(const RtfToken& token, bool starred);
+    void handleFontTableWord(const RtfToken& token);
+    void handleColorTableWord(const RtfToken& token);
+    void handlePictureWord(const RtfToken& token);
+    bool handleSpecialCharacter(const RtfToken& token);
+    void handleUnicode(int value);
+    void handleTextRun(QStringView run);
+    void handlePictureData(QStringView hex);
+    void skipCurrentGroup();
+
+    void appendByte(char byte);
+    void flushText();
+    void deliverText(const QString& text);
+    QString decode(const QByteArray& bytes, int codePage);
+    int currentCodePage() const;
+    bool isDoubleByteCodePage() const;
+
+    std::unique_ptr<RtfLexer> lexer_;
+    QList<GroupState> groups_;
+    int pendingSkip_ = 0; // fallback characters of the last \uN still to drop
+    bool starred_ = false;
+
+    QByteArray pendingBytes_;
+    QString pendingText_;
+
+    int documentCodePage_ = 1252;
+    int defaultFont_ = 0;
+    QHash<int, RtfFont> fonts_;
+    int fontEntry_ = 0;
+    QString fontName_;
+    QList<RtfColor> colors_;
+    RtfColor colorEntry_;
+    QString fieldInstruction_;
+    RtfPicture picture_;
+    int pictureNibble_ = -1;
+
+    std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The plain text of an RTF document: paragraphs end in "\n" (the last one without it), table
+// cells are separated by tabs, hidden destinations, field instructions and list labels are left
+// out. A text that is not RTF is returned unchanged, since a Note may hold plain text.
+QString rtfToPlainText(const QString& rtf);
