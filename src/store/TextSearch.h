@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+class Database;
+struct TableLayout;
+
+// Text search works on word sets. One tokenizer serves the full-text indexes and the
+// Textsearch predicate alike:
+// - words are separated by the control characters and the blank (codes 1 to 32), by
+//   , - . / : ; < = > \ and the backquote, and by any other white space;
+// - digits, letters, the underscore and every character beyond ASCII belong to words; the
+//   remaining ASCII punctuation (' " ( ) ! ? & and so on) is dropped, so "O'Brien" is the
+//   word "obrien";
+// - case is folded; the stop words A AN AND BE FOR HOW IN IS IT OF ON OR THAT THE THIS TO WAS
+//   WHAT WHEN WHICH WHY WILL are not words.
+// A value matches a text when every word of the value occurs among the words of the text; a
+// value word ending in '*' matches any word it begins. A value without words matches nothing.
+// Rich text (RTF) is searched as its plain text, never as its markup.
+
+struct TextSearchTerm {
+    QString word;
+    bool prefix = false;
+
+    bool operator==(const TextSearchTerm&) const = default;
+};
+
+// The words of a text as a full-text index holds them.
+QStringList textSearchWords(QStringView text);
+// The terms of a search value. Stop words are left out unless they end in '*'.
+std::vector<TextSearchTerm> textSearchTerms(QStringView value);
+// Textsearch(value in text), for a plain text.
+bool textSearchMatches(QStringView value, QStringView text);
+
+// The full-text query, to be bound to MATCH, that finds the rows in which at least one of
+// `columns` holds every term. Empty when there are no terms: then nothing matches.
+QString fullTextQuery(const std::vector<TextSearchTerm>& terms, const QStringList& columns);
+// A condition on `table` that selects the rows its full-text index matches with the query
+// bound to its one parameter: "rowid IN (SELECT rowid FROM ... MATCH ?)".
+QString fullTextCondition(const TableLayout& table);
+
+// Registers on the connection what the tables and statements rely on: the SQL function
+// textsearch(value, text), the full-text tokenizer "pelmar" and rtf_plain_text(text), which
+// gives the plain text of RTF and returns any other text unchanged.
+void registerTextSearch(Database& db);
