@@ -9,6 +9,8 @@ AppState initialAppState(const QString& programDir) {
     AppState state;
     state.ProgramDir = QDir::cleanPath(QDir(programDir).absolutePath()) + QLatin1Char('/');
     placeSettings(state);
+    state.ReportsDir = state.ProgramDir + QStringLiteral("Reports/");
+    state.HtmlDir = state.ProgramDir + QStringLiteral("HTML/");
     state.ProductName = QStringLiteral(PELMAR_PRODUCT_NAME);
     state.FileVersion = QStringLiteral(PELMAR_FILE_VERSION);
     state.CompanyName = QStringLiteral(PELMAR_COMPANY_NAME);

@@ -3,6 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+// The values of the single system settings row, as the program uses them.
+struct SystemSettingsValues {
+    QString UserName;
+    QString UserAddress;
+    QString DefaultFont;
+    int DefaultFontSize = 8;
+    int ExternalBrowser = 0;
+    int IncludeUser = 0;
+    int IncludeLogo = 0;
+    int ShowHint = 1;
+    int CloseBox = 0;
+    int GridLine = 1;
+    int GridStyle = 0;
+    int GroupLists = 0;
+};
+
 // Application state that lives for the whole run, created by the program start and handed
 // to the windows that read or change it.
 struct AppState {
@@ -25,7 +41,42 @@ struct AppState {
     QString LegalNotice;
     QStringList MonthNames;
 
+    QString ReportsDir;
+    QString HtmlDir;
     int ActiveModule = 0;
+    qint64 LastNoteItem = 0;
+    QString BrowserStartUrl;
+
+    // The open Notebook: its number (0 for none), name, screen labels, file numbering and
+    // Family File.
+    qint64 ActiveNotebookId = 0;
+    QString ActiveNotebookName;
+    QString NotebookLabelSubject;
+    QString NotebookLabelTitle;
+    QString NotebookLabelSource;
+    QString NotebookLabelRepository;
+    QString NotebookLabelFileNo;
+    QString FileNoPrefix;
+    QString FileNoSuffix;
+    qint64 FileNoStart = 0;
+    qint64 FileNoCounter = 0;
+    bool FileNoAutoAssign = false;
+    int FamilyFileType = 0; // 0 none, 1 Legacy Family Tree, 2 Relatively Yours 3
+    QString FamilyFilePath;
+
+    // Kept current by the data module as the current Note and Address Book entry move.
+    qint64 CurrentNoteItem = 0;
+    qint64 CurrentContactId = 0;
+
+    SystemSettingsValues SystemSettings;
+
+    QString NoteSearchText;
+    qint64 TargetNotebookId = 0;
+    QString RelatedCategory;
+    QString AddressSearchText;
+    QString SourceSearchText;
+    qint64 SelectedSourceId = 0;
+    qint64 CurrentIncludedPersonKey = 0;
 };
 
 // The state at program start for a program file in `programDir`: version information, month

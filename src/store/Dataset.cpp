@@ -103,10 +103,11 @@ void Dataset::setOrder(const QStringList& orderColumns, bool descending) {
         refresh();
 }
 
-void Dataset::setSql(const QString& sql) {
+void Dataset::setSql(const QString& sql, const QVariantList& values) {
     close();
     table_.clear();
     sql_ = sql;
+    sqlValues_ = values;
 }
 
 void Dataset::setFields(const std::vector<FieldDef>& fields) {
@@ -384,9 +385,12 @@ void Dataset::loadRows() {
 void Dataset::loadQueryRows() {
     queryRows_.clear();
     QString text = sql_;
+    int nextValue = 0;
     while (!text.isEmpty()) {
         Statement statement(db_, text);
         text = statement.tail();
+        for (int p = 1; p <= statement.parameterCount() && nextValue < sqlValues_.size(); ++p)
+            statement.bind(p, sqlValues_[nextValue++]);
         if (!text.isEmpty()) {
             statement.exec();
             continue;
@@ -710,12 +714,16 @@ int Dataset::positionOf(qint64 rowId, bool inserted, bool orderChanged) {
         return current_;
     if (!inserted && !visible) {
         const int row = current_;
+        Q_EMIT rowAboutToBeRemoved(row);
         rowIds_.erase(rowIds_.begin() + row);
+        clearCache();
         Q_EMIT rowRemoved(row);
         return row;
     }
     if (inserted && visible && (rowIds_.empty() || sortsAfter(rowId, rowIds_.back()))) {
+        Q_EMIT rowAboutToBeInserted(recordCount());
         rowIds_.push_back(rowId);
+        clearCache(); // pages read while the insertion was announced hold the old rows
         Q_EMIT rowInserted(recordCount() - 1);
         return recordCount() - 1;
     }
@@ -773,6 +781,7 @@ void Dataset::deleteRecord() {
     cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)))
         .bind(1, rowIdAt(row))
         .exec();
+    Q_EMIT rowAboutToBeRemoved(row);
     rowIds_.erase(rowIds_.begin() + row);
     clearCache();
     Q_EMIT rowRemoved(row);

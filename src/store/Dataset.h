@@ -91,7 +91,9 @@ public:
     void setOrder(const QStringList& orderColumns, bool descending = false);
     QStringList order() const { return order_; }
     bool orderDescending() const { return descending_; }
-    void setSql(const QString& sql);
+    // A query: one or more statements separated by semicolons; `values` are bound to their
+    // parameters in order. Opening runs them and keeps the last statement's result.
+    void setSql(const QString& sql, const QVariantList& values = {});
     QString sql() const { return sql_; }
     QString tableName() const { return table_; }
     bool isQuery() const { return table_.isEmpty(); }
@@ -105,6 +107,11 @@ public:
     void setFilter(const Filter& filter);
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
+    // Whether text conditions built by equalsFilter() compare case-sensitively.
+    void setFilterCaseSensitivity(Qt::CaseSensitivity cs) { filterCase_ = cs; }
+    Filter equalsFilter(const QString& column, const QVariant& value) const {
+        return Filter::equals(column, value, filterCase_);
+    }
     // Detail rows follow the master's current row: detailField = master's masterField.
     void setMaster(Dataset* master, const QString& masterField, const QString& detailField);
 
@@ -164,7 +171,10 @@ Q_SIGNALS:
     void stateChanged(Dataset::State state);
     // The rows were read anew (open, close, refresh, filter or order change).
     void rowsReset();
+    // Each insertion or removal of a row is announced before and after it.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
 
@@ -204,8 +214,10 @@ private:
     std::vector<Field> fields_;
     int rowIdAlias_ = -1; // index of the auto-increment column that is the table's rowid
 
+    QVariantList sqlValues_;
     Filter filter_;
     bool filtered_ = false;
+    Qt::CaseSensitivity filterCase_ = Qt::CaseSensitive;
     Dataset* master_ = nullptr;
     QString masterField_;
     QString detailField_;

@@ -186,6 +186,10 @@ Statement& Statement::bindAll(const QVariantList& values) {
     return *this;
 }
 
+int Statement::parameterCount() const {
+    return stmt_ ? sqlite3_bind_parameter_count(stmt_) : 0;
+}
+
 bool Statement::next() {
     if (!stmt_) // the text held only blanks or comments
         return false;

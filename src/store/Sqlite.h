@@ -77,6 +77,7 @@ public:
     // Binds by position, counting from 1; a null QVariant binds NULL.
     Statement& bind(int index, const QVariant& value);
     Statement& bindAll(const QVariantList& values);
+    int parameterCount() const;
     // Steps to the next row; false when the statement is done. Throws SqlError.
     bool next();
     // Runs a statement that returns no rows; the number of rows it changed.
