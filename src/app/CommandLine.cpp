@@ -2,8 +2,13 @@
 
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
+#include "store/DataLock.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+#include "store/StoreDatabase.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -11,6 +16,56 @@ namespace {
 
 void printError(const QString& text) {
     std::fprintf(stderr, "pelmar: %s\n", text.toLocal8Bit().constData());
+}
+
+void printLine(const QString& text) {
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+int refuseArguments(const QString& command, const QStringList& arguments) {
+    printError(QStringLiteral("%1 takes no arguments, but was given '%2'.")
+                   .arg(command, arguments.join(QLatin1Char(' '))));
+    return 2;
+}
+
+// Runs `work` on the data directory's database while holding the directory's lock, so that a
+// second Pelmar on the same directory is turned away before it touches anything.
+int withDatabase(const AppState& state, const std::function<void(Database&)>& work) {
+    DataLock lock;
+    if (const auto error = lock.acquire(state.DataDir)) {
+        printError(*error);
+        return 1;
+    }
+    Database db;
+    try {
+        openStoreDatabase(db, state.DataDir);
+        work(db);
+    } catch (const SqlError& error) {
+        printError(describeStoreError(error, state.DataDir));
+        return 1;
+    }
+    return 0;
+}
+
+int runInit(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("init"), arguments);
+    return withDatabase(state, [](Database& db) { UpgradeSchema(db); });
+}
+
+int runInfo(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("info"), arguments);
+    // A directory without a database has no tables; looking must not create the file.
+    if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
+        return 0;
+    return withDatabase(state, [](Database& db) {
+        for (const TableSummary& table : summarizeTables(db)) {
+            printLine(QStringList{table.name, table.description, table.version.toString(),
+                                  QString::number(table.rows)}
+                          .join(QLatin1Char('\t')));
+        }
+    });
 }
 
 } // namespace
@@ -47,7 +102,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 const std::vector<Command>& commands() {
-    static const std::vector<Command> all;
+    static const std::vector<Command> all = {
+        {QStringLiteral("init"), QString(),
+         QStringLiteral("Create the tables in the data directory, or bring them up to date."),
+         runInit},
+        {QStringLiteral("info"), QString(),
+         QStringLiteral("List the tables: name, description, user version and row count, "
+                        "separated by tabs."),
+         runInfo},
+    };
     return all;
 }
 
