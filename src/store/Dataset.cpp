@@ -1,11 +1,43 @@
 #include "Dataset.h"
 
+#include "TableLayout.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
+
+FieldType typeOfColumn(ColumnType type) {
+    switch (type) {
+    case ColumnType::LargeInt:
+    case ColumnType::Integer:
+    case ColumnType::AutoInc:
+        return FieldType::Integer;
+    case ColumnType::Boolean:
+        return FieldType::Boolean;
+    case ColumnType::Date:
+        return FieldType::Date;
+    case ColumnType::Float:
+        return FieldType::Float;
+    case ColumnType::Graphic:
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
+    }
+}
+
+// The program's own layout knows what the database's column types do not: booleans, dates,
+// widths and the labels a layout gives.
+void describeFromLayout(Field& field, const TableLayout& layout) {
+    const ColumnLayout* column = layout.findColumn(field.name);
+    if (!column)
+        return;
+    field.type = typeOfColumn(column->type);
+    field.size = column->width;
+    field.displayLabel = column->label;
+}
 
 QString quoted(const QString& identifier) {
     return QLatin1Char('"') +
@@ -236,6 +268,8 @@ void Dataset::loadFields() {
             ++keyColumns;
             f.autoIncrement = declared.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
         }
+        if (const TableLayout* layout = findLayout(table_))
+            describeFromLayout(f, *layout);
         columns.push_back(f);
     }
     if (columns.empty())
@@ -263,7 +297,8 @@ void Dataset::loadFields() {
             } else {
                 f = column(def.name);
             }
-            f.displayLabel = def.label;
+            if (!def.label.isEmpty())
+                f.displayLabel = def.label;
             fields_.push_back(f);
         }
     }

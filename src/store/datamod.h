@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Dataset.h"
+#include "Sqlite.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+struct AppState;
+
+// The shared data module: the database connection and every dataset through which the windows
+// read and write the tables, with the rules that hold wherever a table is edited.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdm(AppState& state, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    Database dBase;
+
+    // Opens the database of the data directory (creating the file when missing).
+    void ConnectDatabase();
+    // Closes every dataset and the connection.
+    void disconnectDatabase();
+
+    // A dataset by its name ("tbNote", "dqMisc"); throws DatasetError for an unknown name.
+    Dataset& dataset(const QString& name) const;
+
+    // Runs an SQL text (several statements separated by semicolons) on dqMisc; a SELECT's rows
+    // stay readable there until the next call. `values` are bound to the parameters in order.
+    void RunSQL(const QString& sql, const QVariantList& values = {});
+    // RunSQL, then reports the progress position (0 to 100) to `progress`.
+    void RunProg(const QString& sql, int position, const QVariantList& values = {});
+    // Gives dqRpt new SQL with its filter off and opens it.
+    void RptSQL(const QString& sql, const QVariantList& values = {});
+    void RunViewCor(const QString& sql, const QVariantList& values = {});
+    void RunViewDoc(const QString& sql, const QVariantList& values = {});
+    void RunViewPEr(const QString& sql, const QVariantList& values = {});
+    // Mode 0 opens, mode 1 closes the Address Book (TablesAB) or Notebook (TablesNB) datasets;
+    // any other mode does nothing.
+    void TablesAB(int mode);
+    void TablesNB(int mode);
+    // Closes every table dataset, then every query, so that no table is held open.
+    void CloseAllDatasets();
+
+    // Called with each progress position of RunProg; the main window shows it.
+    std::function<void(int position)> progress;
+
+    // The datasets, by the names the windows use.
+    Dataset *tbConfig, *tbNote, *tbCor, *tbRes, *tbDoc, *tbPer, *tbCgy, *tbCtgySearch, *tbSys,
+        *tbNBSearch, *tbNoteLU;
+    Dataset *tbAddrM, *tbAddrD, *tbAddrR, *tbAdn, *tbABSearch, *tbResView, *tbConView,
+        *tbRepositryName, *tbSource, *tbSrcRepository, *tbSrcSearch, *tbAddr_Src, *tbLocations,
+        *tbEvents, *tbEventLU, *tbNoteEvent, *tbEventNote, *tbIndividuals, *tbIndividualsLU,
+        *tbIndSearch, *tbIndivNote_Fix, *tbIndivEvent_fix, *tbEventIndiv, *tbNoteIndiv, *tbRrp,
+        *tbRrd, *tbXfer, *tbCorRpt, *tbResRpt, *tbDocRpt, *tbRPeople;
+    Dataset *dqMisc, *dqRpt, *dqViewCor, *dqViewRes, *dqViewDoc, *dqViewPer, *dqResearchLogSelect,
+        *dqRRSelect;
+
+    const std::vector<Dataset*>& tables() const { return tables_; }
+    const std::vector<Dataset*>& queries() const { return queries_; }
+
+private:
+    void createDatasets();
+    void attachRules();
+    void runQuery(Dataset& query, const QString& sql, const QVariantList& values);
+
+    AppState& state_;
+    std::vector<Dataset*> tables_;
+    std::vector<Dataset*> queries_;
+};

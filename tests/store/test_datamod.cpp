@@ -1,0 +1,180 @@
+#include "store/AppState.h"
+#include "store/Schema.h"
+#include "store/datamod.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.DataDir = dir.path();
+        dm.ConnectDatabase();
+        UpgradeSchema(dm.dBase);
+        ensureTransferTable(dm.dBase);
+    }
+
+    qint64 count(const QString& table) {
+        return dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+    }
+
+    TempDir dir;
+    AppState state;
+    Tdm dm{state};
+    ScriptedInteraction ui;
+};
+
+TEST_F(DataModuleTest, EveryDatasetOpensOnTheProgramsTables) {
+    for (Dataset* ds : dm.tables()) {
+        if (ds == dm.tbCorRpt || ds == dm.tbResRpt || ds == dm.tbDocRpt || ds == dm.tbRPeople)
+            dm.RptSQL(QStringLiteral("select * from pelmar"));
+        EXPECT_NO_THROW(ds->open()) << ds->name().toStdString();
+    }
+    for (Dataset* ds : dm.queries()) {
+        if (!ds->sql().isEmpty()) {
+            EXPECT_NO_THROW(ds->open()) << ds->name().toStdString();
+        }
+    }
+    EXPECT_EQ(dm.tbNote->field(QStringLiteral("NBID")).label(), QStringLiteral("Note #"));
+    EXPECT_FALSE(dm.tbNote->field(QStringLiteral("Item")).visible);
+    EXPECT_EQ(dm.tbCor->field(QStringLiteral("todate")).label(), QStringLiteral("Recieved"));
+    EXPECT_EQ(dm.tbCor->field(QStringLiteral("todate")).type, FieldType::Date);
+    EXPECT_EQ(dm.tbXfer->field(QStringLiteral("NBID")).label(), QStringLiteral("Notebook ID"));
+    dm.CloseAllDatasets();
+    for (Dataset* ds : dm.tables())
+        EXPECT_FALSE(ds->active()) << ds->name().toStdString();
+}
+
+TEST_F(DataModuleTest, RunSqlOnAnEmptyTableLeavesAnOpenEmptyResult) {
+    dm.RunSQL(QStringLiteral("select * from pelsys"));
+    EXPECT_TRUE(dm.dqMisc->active());
+    EXPECT_EQ(dm.dqMisc->recordCount(), 0);
+    dm.RunSQL(QStringLiteral("insert into pelcgy (CATEGORY) values (?); select CATEGORY from "
+                             "pelcgy where CATEGORY = ?"),
+              {QStringLiteral("o'brien"), QStringLiteral("O'BRIEN")});
+    EXPECT_EQ(dm.dqMisc->text(QStringLiteral("category")), QStringLiteral("O'BRIEN"));
+    std::vector<int> positions;
+    dm.progress = [&](int p) { positions.push_back(p); };
+    dm.RunProg(QStringLiteral("delete from pelcgy"), 50);
+    EXPECT_EQ(positions, std::vector<int>{50});
+}
+
+TEST_F(DataModuleTest, SavingNotesKeepsTheCurrentRowOnTheNote) {
+    dm.TablesNB(0);
+    dm.tbNote->insert();
+    EXPECT_EQ(dm.tbNote->text(QStringLiteral("Category")), QStringLiteral("UNASSIGNED"));
+    dm.tbNote->setValue(QStringLiteral("NBID"), 1);
+    dm.tbNote->setValue(QStringLiteral("Subject"), QStringLiteral("Parish register"));
+    dm.tbNote->post();
+    const qint64 first = dm.tbNote->integer(QStringLiteral("Item"));
+    EXPECT_EQ(state.CurrentNoteItem, first);
+    dm.tbNote->insert();
+    dm.tbNote->setValue(QStringLiteral("NBID"), 1);
+    dm.tbNote->post();
+    const qint64 second = dm.tbNote->integer(QStringLiteral("Item"));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(dm.tbNote->text(QStringLiteral("Subject")), QStringLiteral("NEW SUBJECT"));
+    dm.tbNote->first();
+    dm.tbNote->edit();
+    dm.tbNote->setValue(QStringLiteral("Subject"), QStringLiteral("Parish register 1754"));
+    dm.tbNote->post();
+    EXPECT_EQ(dm.tbNote->integer(QStringLiteral("Item")), first);
+    EXPECT_EQ(state.CurrentNoteItem, first);
+
+    dm.TablesNB(2);
+    EXPECT_TRUE(dm.tbNote->active());
+    dm.TablesNB(1);
+    EXPECT_FALSE(dm.tbNote->active());
+    EXPECT_FALSE(dm.tbCgy->active());
+}
+
+TEST_F(DataModuleTest, SystemFontSizeBelowEightIsRaisedWithOneNotice) {
+    dm.tbSys->open();
+    dm.tbSys->insert();
+    EXPECT_EQ(dm.tbSys->integer(QStringLiteral("DefaultFontSize")), 8);
+    dm.tbSys->setValue(QStringLiteral("DefaultFontSize"), 6);
+    dm.tbSys->post();
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Input Error"));
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("select DEFAULTFONTSIZE from pelsys")).toInt(), 8);
+}
+
+TEST_F(DataModuleTest, LocationIsComposedFromItsParts) {
+    dm.tbLocations->open();
+    dm.tbLocations->insert();
+    dm.tbLocations->setValue(QStringLiteral("City"), QStringLiteral("Bath"));
+    dm.tbLocations->setValue(QStringLiteral("State"), QStringLiteral("Somerset"));
+    dm.tbLocations->setValue(QStringLiteral("Country"), QStringLiteral("England"));
+    dm.tbLocations->post();
+    EXPECT_EQ(dm.tbLocations->text(QStringLiteral("Location")),
+              QStringLiteral("Bath,,Somerset,England"));
+}
+
+TEST_F(DataModuleTest, DuplicateAbbreviatedNameIsReportedAndNothingIsWritten) {
+    dm.TablesAB(0);
+    for (const char* surname : {"Somerset Heritage Centre", "Somerset Archives"}) {
+        dm.tbAddrM->insert();
+        dm.tbAddrM->setValue(QStringLiteral("sname"), QString::fromLatin1(surname));
+        dm.tbAddrM->setValue(QStringLiteral("shortname"), QStringLiteral("SHC"));
+        dm.tbAddrM->post();
+    }
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Input Error"));
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(
+        QStringLiteral("The Abbreviated Name entered already exists. \r\n")));
+    EXPECT_EQ(dm.tbAddrM->state(), Dataset::State::Insert);
+    dm.tbAddrM->cancel();
+    EXPECT_EQ(count(QStringLiteral("peladm")), 1);
+    EXPECT_EQ(state.CurrentContactId, dm.tbAddrM->integer(QStringLiteral("cid")));
+}
+
+TEST_F(DataModuleTest, DuplicateCategoryInAnyCaseIsReported) {
+    dm.tbCgy->open();
+    for (const char* name : {"Census", "CENSUS"}) {
+        dm.tbCgy->insert();
+        dm.tbCgy->setValue(QStringLiteral("Category"), QString::fromLatin1(name));
+        dm.tbCgy->post();
+    }
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Duplicate Category"));
+    EXPECT_EQ(count(QStringLiteral("pelcgy")), 1);
+}
+
+TEST_F(DataModuleTest, NewNotebookGetsDefaultLabelsUntilOneIsOpen) {
+    dm.tbConfig->open();
+    dm.tbConfig->insert();
+    dm.tbConfig->setValue(QStringLiteral("Name"), QStringLiteral("Smith family"));
+    dm.tbConfig->post();
+    EXPECT_EQ(dm.tbConfig->text(QStringLiteral("snSubject")), QStringLiteral("Subject"));
+    EXPECT_EQ(dm.tbConfig->text(QStringLiteral("snFileno")), QStringLiteral("File #"));
+    state.NotebookLabelSubject = QStringLiteral("Topic");
+    state.NotebookLabelSource = state.NotebookLabelFileNo = state.NotebookLabelRepository =
+        QStringLiteral("x");
+    dm.tbConfig->insert();
+    dm.tbConfig->setValue(QStringLiteral("Name"), QStringLiteral("Jones family"));
+    dm.tbConfig->post();
+    EXPECT_TRUE(dm.tbConfig->text(QStringLiteral("snSubject")).isEmpty());
+}
+
+TEST_F(DataModuleTest, SubRecordsFollowTheCurrentNoteAndTakeItsNumber) {
+    dm.TablesNB(0);
+    dm.tbNote->insert();
+    dm.tbNote->setValue(QStringLiteral("NBID"), 1);
+    dm.tbNote->post();
+    dm.tbCor->insert();
+    dm.tbCor->setValue(QStringLiteral("NBID"), 1);
+    dm.tbCor->setValue(QStringLiteral("name"), QStringLiteral("Rev. Hughes"));
+    dm.tbCor->post();
+    EXPECT_EQ(dm.tbCor->integer(QStringLiteral("item")), state.CurrentNoteItem);
+    dm.tbNote->insert();
+    dm.tbNote->setValue(QStringLiteral("NBID"), 1);
+    dm.tbNote->post();
+    EXPECT_TRUE(dm.tbCor->isEmpty());
+    dm.tbNote->first();
+    EXPECT_EQ(dm.tbCor->recordCount(), 1);
+}
+
+} // namespace
