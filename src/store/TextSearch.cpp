@@ -289,6 +289,10 @@ QString fullTextQuery(const std::vector<TextSearchTerm>& terms, const QStringLis
                      (term.prefix ? QStringLiteral(" *") : QString());
     }
     const QString all = words.join(QStringLiteral(" AND "));
+    // One term is in some column exactly when it is in any of them: one lookup, not one per
+    // column.
+    if (terms.size() == 1)
+        return QStringLiteral("{%1} : (%2)").arg(columns.join(QLatin1Char(' ')), all);
     QStringList perColumn;
     for (const QString& column : columns)
         perColumn << QStringLiteral("({%1} : (%2))").arg(column, all);

@@ -73,6 +73,9 @@ TEST(TextSearchQuery, EachColumnMustHoldEveryTerm) {
                                         {QStringLiteral("TITLE"), QStringLiteral("SOURCE")});
     EXPECT_EQ(query, QStringLiteral("({TITLE} : (\"smith\" AND \"ba\" *)) OR "
                                     "({SOURCE} : (\"smith\" AND \"ba\" *))"));
+    EXPECT_EQ(fullTextQuery(textSearchTerms(u"Smith"),
+                            {QStringLiteral("TITLE"), QStringLiteral("SOURCE")}),
+              QStringLiteral("{TITLE SOURCE} : (\"smith\")"));
     EXPECT_TRUE(fullTextQuery(textSearchTerms(u"the of"), {QStringLiteral("TITLE")}).isEmpty());
 }
 
