@@ -508,6 +508,38 @@ const Dataset::Row& Dataset::rowAt(int row) const {
     return cachedPage->second[std::size_t(row - page * pageSize)];
 }
 
+Dataset::Row Dataset::readRow(qint64 rowId) const {
+    Statement& select = cached(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
+                               quoted(table_) + QStringLiteral(" t WHERE t.rowid = ?"));
+    select.bind(1, rowId);
+    Row values;
+    if (select.next()) {
+        for (int c = 1; c < select.columnCount(); ++c)
+            values << select.value(c);
+    }
+    return values;
+}
+
+// Puts the stored values of one row, just written, into its cached page: a page that ends just
+// before the row (an appended row) grows by it.
+void Dataset::refreshCachedRow(int row) const {
+    const int page = row / pageSize;
+    const auto cachedPage = pages_.find(page);
+    if (cachedPage == pages_.end())
+        return;
+    auto& rows = cachedPage->second;
+    const auto offset = std::size_t(row - page * pageSize);
+    Row values = readRow(rowIdAt(row));
+    if (values.isEmpty() || offset > rows.size()) {
+        pages_.erase(cachedPage);
+        pageOrder_.erase(std::find(pageOrder_.begin(), pageOrder_.end(), page));
+    } else if (offset == rows.size()) {
+        rows.push_back(std::move(values));
+    } else {
+        rows[offset] = std::move(values);
+    }
+}
+
 void Dataset::clearCache() const {
     pages_.clear();
     pageOrder_.clear();
@@ -730,7 +762,6 @@ void Dataset::post() {
     buffer_.clear();
     original_.clear();
     setState(State::Browse);
-    clearCache();
     const int row = positionOf(rowId, inserted, orderChanged);
     moveTo(row);
     if (afterPost)
@@ -742,6 +773,7 @@ void Dataset::post() {
 int Dataset::positionOf(qint64 rowId, bool inserted, bool orderChanged) {
     const bool visible = matchesCondition(rowId);
     if (!inserted && visible && !orderChanged) {
+        refreshCachedRow(current_);
         Q_EMIT rowChanged(current_);
         return current_;
     }
@@ -758,7 +790,7 @@ int Dataset::positionOf(qint64 rowId, bool inserted, bool orderChanged) {
     if (inserted && visible && (rowIds_.empty() || sortsAfter(rowId, rowIds_.back()))) {
         Q_EMIT rowAboutToBeInserted(recordCount());
         rowIds_.push_back(rowId);
-        clearCache(); // pages read while the insertion was announced hold the old rows
+        refreshCachedRow(recordCount() - 1);
         Q_EMIT rowInserted(recordCount() - 1);
         return recordCount() - 1;
     }

@@ -191,6 +191,7 @@ private:
     Row newRecord() const;
     const Row& rowAt(int row) const;
     Row readRow(qint64 rowId) const;
+    void refreshCachedRow(int row) const;
     void clearCache() const;
     void moveTo(int row);
     void checkRequired() const;
