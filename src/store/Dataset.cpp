@@ -614,7 +614,15 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value) {
         }
         return false;
     }
-    const Filter condition = activeCondition() && Filter::equals(fields_[i].name, value);
+    return locate(Filter::equals(fields_[i].name, value));
+}
+
+bool Dataset::locate(const Filter& wanted) {
+    if (!active() || isQuery())
+        return false;
+    if (editing())
+        post();
+    const Filter condition = activeCondition() && wanted;
     Statement find =
         db_.prepare(QStringLiteral("SELECT t.rowid FROM ") + quoted(table_) + QStringLiteral(" t") +
                         whereClause(condition) + orderClause() + QStringLiteral(" LIMIT 1"),

@@ -135,6 +135,8 @@ public:
     bool bof() const { return bof_; }
     // Moves to the first row whose field equals the value; false (not moving) when none does.
     bool locate(const QString& field, const QVariant& value);
+    // Moves to the first row, in the dataset's order, that meets the condition (table datasets).
+    bool locate(const Filter& condition);
 
     void insert();
     void append() { insert(); }

@@ -242,6 +242,10 @@ TEST_F(DatasetTest, NavigationLocateAndDelete) {
     EXPECT_EQ(notes.recNo(), 1);
     EXPECT_FALSE(notes.locate(QStringLiteral("subject"), QStringLiteral("zzz")));
     EXPECT_EQ(notes.recNo(), 1);
+    EXPECT_TRUE(notes.locate(Filter::startsWith(QStringLiteral("SUBJECT"), QStringLiteral("C"),
+                                                Qt::CaseInsensitive)));
+    EXPECT_EQ(notes.recNo(), 2);
+    notes.setRecNo(1);
     notes.deleteRecord();
     EXPECT_EQ(subjects(notes), (QStringList{"a", "c"}));
     EXPECT_EQ(notes.text(QStringLiteral("subject")), QStringLiteral("c"));
