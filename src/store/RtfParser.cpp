@@ -16,76 +16,17 @@ enum class DestinationKind { Skip, Keep, FontTable, ColorTable, Picture, FieldIn
 const QHash<QStringView, DestinationKind>& destinationWords() {
     static const QHash<QStringView, DestinationKind> words = [] {
         QHash<QStringView, DestinationKind> w;
-        for (QStringView skipped : {u"stylesheet",
-                                    u"info",
-                                    u"header",
-                                    u"headerl",
-                                    u"headerr",
-                                    u"headerf",
-                                    u"footer",
-                                    u"footerl",
-                                    u"footerr",
-                                    u"footerf",
-                                    u"footnote",
-                                    u"annotation",
-                                    u"pntext",
-                                    u"listtext",
-                                    u"nonshppict",
-                                    u"xe",
-                                    u"tc",
-                                    u"txe",
-                                    u"rxe",
-                                    u"revtbl",
-                                    u"filetbl",
-                                    u"template",
-                                    u"private",
-                                    u"listtable",
-                                    u"listoverridetable",
-                                    u"rsidtbl",
-                                    u"pgdsctbl",
-                                    u"themedata",
-                                    u"colorschememapping",
-                                    u"latentstyles",
-                                    u"datastore",
-                                    u"xmlnstbl",
-                                    u"docvar",
-                                    u"userprops",
-                                    u"generator",
-                                    u"pn",
-                                    u"pnseclvl",
-                                    u"objdata",
-                                    u"objclass",
-                                    u"bkmkstart",
-                                    u"bkmkend",
-                                    u"atnid",
-                                    u"atnauthor",
-                                    u"atndate",
-                                    u"atnref",
-                                    u"comment",
-                                    u"ftnsep",
-                                    u"ftnsepc",
-                                    u"ftncn",
-                                    u"aftnsep",
-                                    u"aftnsepc",
-                                    u"aftncn",
-                                    u"mmathPr",
-                                    u"blipuid",
-                                    u"panose",
-                                    u"falt",
-                                    u"fname",
-                                    u"title",
-                                    u"subject",
-                                    u"author",
-                                    u"operator",
-                                    u"keywords",
-                                    u"doccomm",
-                                    u"printim",
-                                    u"creatim",
-                                    u"revtim",
-                                    u"buptim",
-                                    u"company",
-                                    u"category",
-                                    u"manager"})
+        // Kept alive with the table, which holds views into it.
+        static const QString skippedWords = QStringLiteral(
+            "stylesheet info header headerl headerr headerf footer footerl footerr footerf "
+            "footnote annotation pntext listtext nonshppict nonesttables xe tc txe rxe revtbl "
+            "filetbl template private listtable listoverridetable rsidtbl pgdsctbl themedata "
+            "colorschememapping latentstyles datastore xmlnstbl docvar userprops generator pn "
+            "pnseclvl objdata objclass bkmkstart bkmkend atnid atnauthor atndate atnref comment "
+            "ftnsep ftnsepc ftncn aftnsep aftnsepc aftncn mmathPr blipuid panose falt fname "
+            "title subject author operator keywords doccomm printim creatim revtim buptim "
+            "company category manager");
+        for (QStringView skipped : QStringView(skippedWords).split(u' '))
             w.insert(skipped, DestinationKind::Skip);
         for (QStringView kept : {u"field", u"fldrslt", u"shppict", u"result", u"shprslt"})
             w.insert(kept, DestinationKind::Keep);
@@ -332,17 +273,18 @@ void RtfParser::handleWord(const RtfToken& token, bool starred) {
 
 bool RtfParser::handleDestinationWord(const RtfToken& token, bool starred) {
     const auto it = destinationWords().constFind(token.text);
-    if (it == destinationWords().constEnd()) {
-        if (starred)
-            skipCurrentGroup();
-        return starred;
-    }
+    const bool known = it != destinationWords().constEnd();
+    if (!known && !starred)
+        return false;
     flushText();
+    if (!known || it.value() == DestinationKind::Skip) {
+        if (groups_.last().destination != Destination::Body || !readsDestination(token.text))
+            skipCurrentGroup();
+        return true;
+    }
     GroupState& group = groups_.last();
     switch (it.value()) {
     case DestinationKind::Skip:
-        skipCurrentGroup();
-        break;
     case DestinationKind::Keep:
         break;
     case DestinationKind::FontTable:

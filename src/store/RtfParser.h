@@ -72,6 +72,12 @@ protected:
     // the field's result follows as ordinary text in the field's group.
     virtual void handleFieldInstruction(const QString& instruction) { Q_UNUSED(instruction) }
     virtual void handlePicture(const RtfPicture& picture) { Q_UNUSED(picture) }
+    // Asked for a destination the parser would skip (list tables, \pn ...): returning true
+    // keeps it, and its words and text come to the handlers above like those of the body.
+    virtual bool readsDestination(QStringView word) {
+        Q_UNUSED(word)
+        return false;
+    }
 
     const QHash<int, RtfFont>& fonts() const { return fonts_; }
     const QList<RtfColor>& colors() const { return colors_; }

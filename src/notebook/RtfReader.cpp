@@ -1,0 +1,796 @@
+#include "RtfReader.h"
+
+#include "store/RtfParser.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
+constexpr double defaultPointSize = 12.0;
+constexpr int placeholderSide = 64;     // the grey stand-in is drawn small and shown scaled
+constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
+constexpr int maxTableColumns = 63;     // as many as word processors allow
+
+double pixelsFromTwips(int twips) {
+    return twips / twipsPerPixel;
+}
+
+// Where the words and text of the current group go.
+enum class Section {
+    Body,
+    ListTable,
+    ListDefinition,
+    ListLevel,
+    ListLevelText,
+    ListIgnored, // \listname, \levelnumbers: nothing the document shows
+    ListOverrideTable,
+    ListOverride,
+    Numbering, // \pn
+    NumberingTextBefore,
+    NumberingTextAfter,
+};
+
+struct ListLevel {
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    bool numbered = false;
+    QString prefix;
+    QString suffix = QStringLiteral(".");
+};
+
+// The old paragraph numbering (\pn), as WordPad writes it.
+struct ParagraphNumbering {
+    bool active = false;
+    int level = 0;
+    ListLevel format;
+};
+
+struct ParagraphState {
+    QTextBlockFormat format;
+    int leftIndent = 0; // twips
+    int firstIndent = 0;
+    int lineSpacing = 0;
+    bool lineSpacingMultiple = false;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    QList<QTextOption::Tab> tabs;
+    bool inTable = false;
+    int listOverride = 0; // \ls
+    int listLevel = 0;    // \ilvl
+    ParagraphNumbering numbering;
+};
+
+struct FormatState {
+    Section destination = Section::Body;
+    QTextCharFormat charFormat;
+    ParagraphState paragraph;
+    QString linkTarget;
+    bool hidden = false;
+};
+
+struct CellMerge {
+    bool firstHorizontal = false; // \clmgf
+    bool horizontal = false;      // \clmrg
+    bool firstVertical = false;   // \clvmgf
+    bool vertical = false;        // \clvmrg
+};
+
+QTextCharFormat defaultCharFormat() {
+    QTextCharFormat format;
+    format.setFontPointSize(defaultPointSize);
+    return format;
+}
+
+QTextListFormat::Style bulletStyleFor(QChar bullet) {
+    switch (bullet.unicode()) {
+    case u'o':
+    case 0x25CB: // white circle
+    case 0xF06F:
+        return QTextListFormat::ListCircle;
+    case 0xF0A7: // Wingdings square
+    case 0xF06E:
+    case 0x25A0:
+    case 0x25AA:
+    case 0xA7:
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
+    }
+}
+
+// \levelnfc and the \pn number types.
+std::optional<QTextListFormat::Style> numberStyleFor(int levelNumberFormat) {
+    switch (levelNumberFormat) {
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+        return QTextListFormat::ListDisc;
+    case 255:
+        return std::nullopt;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+// A \leveltext is its length as a first character, then the label with the level numbers
+// as characters 0-8 ("\'02\'00." is "1.").
+void applyLevelText(const QString& levelText, ListLevel* level) {
+    if (levelText.isEmpty())
+        return;
+    const QString label = levelText.mid(1, levelText.at(0).unicode()).remove(u';');
+    if (!level->numbered) {
+        level->style = bulletStyleFor(label.isEmpty() ? QChar() : label.at(0));
+        return;
+    }
+    const qsizetype placeholder =
+        std::distance(label.cbegin(), std::find_if(label.cbegin(), label.cend(),
+                                                   [](QChar c) { return c.unicode() < 9; }));
+    if (placeholder >= label.size())
+        return;
+    level->prefix = label.left(placeholder);
+    qsizetype after = placeholder + 1;
+    while (after < label.size() && label.at(after).unicode() >= 9)
+        ++after;
+    level->suffix = label.mid(placeholder + 1, after - placeholder - 1);
+}
+
+QByteArray placeholderPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xe0, 0xe0, 0xe0));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x90, 0x90, 0x90));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+    painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QString linkTargetOf(const QString& instruction) {
+    static const QRegularExpression hyperlink(
+        QStringLiteral(R"re(^HYPERLINK\s+(\\l\s+)?(?:"([^"]*)"|(\S+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = hyperlink.match(instruction);
+    if (!match.hasMatch())
+        return {};
+    const QString target = match.captured(2).isNull() ? match.captured(3) : match.captured(2);
+    return match.capturedLength(1) > 0 ? QLatin1Char('#') + target : target;
+}
+
+// Characters QTextCursor::insertText would turn into paragraph breaks or objects.
+QString withoutStructureCharacters(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0 ||
+            u == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    }
+    return text;
+}
+
+class DocumentBuilder : public RtfParser {
+public:
+    explicit DocumentBuilder(QTextDocument* document)
+        : document_(document)
+        , cursor_(document) {
+        groups_.append(FormatState{});
+        groups_.last().charFormat = defaultCharFormat();
+    }
+
+    void build(QStringView rtf) {
+        parse(rtf);
+        if (table_)
+            leaveTable();
+        if (endsWithParagraphMark_ && cursor_.block().length() == 1 && !cursor_.currentTable())
+            cursor_.deletePreviousChar(); // the last paragraph mark ends the text, not a new line
+        else
+            applyParagraphFormat();
+    }
+
+protected:
+    void handleText(const QString& text) override {
+        FormatState& group = state();
+        switch (group.destination) {
+        case Section::Body:
+            if (!group.hidden)
+                insertText(withoutStructureCharacters(text));
+            break;
+        case Section::ListLevelText:
+            levelText_ += text;
+            break;
+        case Section::NumberingTextBefore:
+            numberingDraft_.format.prefix += text;
+            break;
+        case Section::NumberingTextAfter:
+            numberingDraft_.format.suffix += text;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleControlWord(const RtfToken& token) override {
+        if (state().destination == Section::Body) {
+            if (!handleCharacterWord(token) && !handleParagraphWord(token))
+                handleStructureWord(token);
+        } else if (state().destination == Section::Numbering) {
+            handleNumberingWord(token);
+        } else {
+            handleListWord(token);
+        }
+    }
+
+    void handleGroupStart() override { groups_.append(groups_.last()); }
+
+    void handleGroupEnd() override {
+        if (groups_.size() < 2)
+            return;
+        const Section closed = groups_.takeLast().destination;
+        if (closed != state().destination)
+            finishDestination(closed);
+    }
+
+    void handleFieldInstruction(const QString& instruction) override {
+        const QString target = linkTargetOf(instruction);
+        if (!target.isEmpty())
+            state().linkTarget = target;
+    }
+
+    void handlePicture(const RtfPicture& picture) override {
+        if (state().destination != Section::Body || state().hidden)
+            return;
+        insertPicture(picture);
+    }
+
+    bool readsDestination(QStringView word) override {
+        if (word == u"listtable") {
+            state().destination = Section::ListTable;
+        } else if (word == u"listoverridetable") {
+            state().destination = Section::ListOverrideTable;
+        } else if (word == u"pn") {
+            state().destination = Section::Numbering;
+            numberingDraft_ = ParagraphNumbering{true, 0, ListLevel{}};
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    FormatState& state() { return groups_.last(); }
+
+    // Character formatting.
+    bool handleCharacterWord(const RtfToken& token) {
+        QTextCharFormat& format = state().charFormat;
+        const QStringView word = token.text;
+        const bool on = !token.hasParam || token.param != 0;
+        if (word == u"b") {
+            format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        } else if (word == u"i") {
+            format.setFontItalic(on);
+        } else if (word == u"ulnone") {
+            format.setFontUnderline(false);
+        } else if (word.startsWith(u"ul") && word != u"ulc") {
+            format.setFontUnderline(on);
+        } else if (word == u"strike" || word == u"striked") {
+            format.setFontStrikeOut(on);
+        } else if (word == u"super") {
+            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        } else if (word == u"sub") {
+            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        } else if (word == u"nosupersub") {
+            format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        } else if (word == u"f") {
+            setFontFamily(format, token.param);
+        } else if (word == u"fs") {
+            if (token.param > 0)
+                format.setFontPointSize(std::min(token.param, 3276) / 2.0);
+        } else if (word == u"cf") {
+            setColor(
+                token.param, [&](const QColor& c) { format.setForeground(c); },
+                [&] { format.clearForeground(); });
+        } else if (word == u"highlight" || word == u"cb" || word == u"chcbpat") {
+            setColor(
+                token.param, [&](const QColor& c) { format.setBackground(c); },
+                [&] { format.clearBackground(); });
+        } else if (word == u"plain") {
+            format = defaultCharFormat();
+            setFontFamily(format, defaultFont());
+        } else if (word == u"v") {
+            state().hidden = on;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void setFontFamily(QTextCharFormat& format, int fontNumber) {
+        const QString name = fonts().value(fontNumber).name;
+        if (!name.isEmpty())
+            format.setFontFamilies({name});
+    }
+
+    template <typename Set, typename Clear>
+    void setColor(int index, Set set, Clear clear) {
+        if (index < 0 || index >= colors().size() || colors().at(index).isAuto) {
+            clear();
+            return;
+        }
+        const RtfColor& c = colors().at(index);
+        set(QColor(c.red, c.green, c.blue));
+    }
+
+    // Paragraph formatting.
+    bool handleParagraphWord(const RtfToken& token) {
+        ParagraphState& paragraph = state().paragraph;
+        QTextBlockFormat& format = paragraph.format;
+        const QStringView word = token.text;
+        const int value = std::clamp(token.param, -100'000, 100'000);
+        if (word == u"pard") {
+            paragraph = ParagraphState{};
+        } else if (word == u"ql") {
+            format.setAlignment(Qt::AlignLeft);
+        } else if (word == u"qc") {
+            format.setAlignment(Qt::AlignHCenter);
+        } else if (word == u"qr") {
+            format.setAlignment(Qt::AlignRight);
+        } else if (word == u"qj") {
+            format.setAlignment(Qt::AlignJustify);
+        } else if (word == u"li") {
+            paragraph.leftIndent = value;
+        } else if (word == u"ri") {
+            format.setRightMargin(std::max(0.0, pixelsFromTwips(value)));
+        } else if (word == u"fi") {
+            paragraph.firstIndent = value;
+        } else if (word == u"sb") {
+            format.setTopMargin(std::max(0.0, pixelsFromTwips(value)));
+        } else if (word == u"sa") {
+            format.setBottomMargin(std::max(0.0, pixelsFromTwips(value)));
+        } else if (word == u"sl") {
+            paragraph.lineSpacing = value;
+        } else if (word == u"slmult") {
+            paragraph.lineSpacingMultiple = value != 0;
+        } else if (word == u"tqr" || word == u"tqc" || word == u"tqdec") {
+            paragraph.nextTabType = word == u"tqr"   ? QTextOption::RightTab
+                                    : word == u"tqc" ? QTextOption::CenterTab
+                                                     : QTextOption::DelimiterTab;
+        } else if (word == u"tx" || word == u"tb") {
+            paragraph.tabs.append(QTextOption::Tab(pixelsFromTwips(std::max(0, value)),
+                                                   paragraph.nextTabType, QLatin1Char('.')));
+            paragraph.nextTabType = QTextOption::LeftTab;
+        } else if (word == u"cbpat") {
+            QTextBlockFormat& f = format;
+            setColor(
+                token.param, [&](const QColor& c) { f.setBackground(c); },
+                [&] { f.clearBackground(); });
+        } else if (word == u"pagebb") {
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        } else if (word == u"intbl") {
+            paragraph.inTable = true;
+        } else if (word == u"itap") {
+            paragraph.inTable = value > 0;
+        } else if (word == u"ls") {
+            paragraph.listOverride = value;
+        } else if (word == u"ilvl") {
+            paragraph.listLevel = std::clamp(value, 0, 8);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Paragraph marks, line breaks and tables.
+    void handleStructureWord(const RtfToken& token) {
+        const QStringView word = token.text;
+        if (word == u"par" || word == u"sect" || word == u"page" || word == u"nestrow") {
+            endParagraph();
+        } else if (word == u"line") {
+            insertText(QString(QChar::LineSeparator));
+        } else if (word == u"nestcell") {
+            insertText(QStringLiteral("\t")); // nested tables are kept as tab-separated text
+        } else if (word == u"cell") {
+            endCell();
+        } else if (word == u"row") {
+            endRow();
+        } else if (word == u"trowd") {
+            rowCellEdges_.clear();
+            rowMerges_.clear();
+            nextMerge_ = CellMerge{};
+        } else if (word == u"cellx") {
+            if (rowCellEdges_.size() >= maxTableColumns)
+                return;
+            rowCellEdges_.append(std::clamp(token.param, 0, 100'000));
+            rowMerges_.append(std::exchange(nextMerge_, CellMerge{}));
+        } else if (word == u"clmgf") {
+            nextMerge_.firstHorizontal = true;
+        } else if (word == u"clmrg") {
+            nextMerge_.horizontal = true;
+        } else if (word == u"clvmgf") {
+            nextMerge_.firstVertical = true;
+        } else if (word == u"clvmrg") {
+            nextMerge_.vertical = true;
+        }
+    }
+
+    void insertText(const QString& text) {
+        settleTable();
+        QTextCharFormat format = state().charFormat;
+        if (!format.hasProperty(QTextFormat::FontFamilies))
+            setFontFamily(format, defaultFont());
+        if (!state().linkTarget.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(state().linkTarget);
+        }
+        cursor_.insertText(text, format);
+        endsWithParagraphMark_ = false;
+    }
+
+    void endParagraph() {
+        settleTable();
+        applyParagraphFormat();
+        cursor_.insertBlock(QTextBlockFormat(), state().charFormat);
+        endsWithParagraphMark_ = true;
+    }
+
+    void applyParagraphFormat() {
+        const ParagraphState& paragraph = state().paragraph;
+        QTextBlockFormat format = paragraph.format;
+        if (paragraph.lineSpacing > 0 && paragraph.lineSpacingMultiple)
+            format.setLineHeight(paragraph.lineSpacing * 100.0 / 240.0,
+                                 QTextBlockFormat::ProportionalHeight);
+        else if (paragraph.lineSpacing > 0)
+            format.setLineHeight(pixelsFromTwips(paragraph.lineSpacing),
+                                 QTextBlockFormat::MinimumHeight);
+        else if (paragraph.lineSpacing < 0)
+            format.setLineHeight(pixelsFromTwips(-paragraph.lineSpacing),
+                                 QTextBlockFormat::FixedHeight);
+        if (!paragraph.tabs.isEmpty())
+            format.setTabPositions(paragraph.tabs);
+
+        const std::optional<std::pair<int, ListLevel>> list = listOf(paragraph);
+        double leftMargin = pixelsFromTwips(paragraph.leftIndent);
+        if (list) {
+            // The list draws its label in its own indent; the first-line indent is the label's.
+            leftMargin -= (list->first + 1) * document_->indentWidth();
+        } else {
+            format.setTextIndent(pixelsFromTwips(paragraph.firstIndent));
+        }
+        format.setLeftMargin(std::max(0.0, leftMargin));
+        cursor_.setBlockFormat(format);
+        addToList(paragraph, list);
+    }
+
+    // The list level of a paragraph, from \ls or \pn.
+    std::optional<std::pair<int, ListLevel>> listOf(const ParagraphState& paragraph) const {
+        if (paragraph.listOverride > 0) {
+            const auto id = listOverrides_.constFind(paragraph.listOverride);
+            if (id == listOverrides_.constEnd())
+                return std::nullopt;
+            const QList<ListLevel> levels = listDefinitions_.value(*id);
+            if (paragraph.listLevel >= levels.size())
+                return std::pair(paragraph.listLevel, ListLevel{});
+            const ListLevel& level = levels.at(paragraph.listLevel);
+            if (level.style == QTextListFormat::ListStyleUndefined)
+                return std::nullopt;
+            return std::pair(paragraph.listLevel, level);
+        }
+        if (paragraph.numbering.active)
+            return std::pair(paragraph.numbering.level, paragraph.numbering.format);
+        return std::nullopt;
+    }
+
+    void addToList(const ParagraphState& paragraph,
+                   const std::optional<std::pair<int, ListLevel>>& list) {
+        if (!list) {
+            numberingList_ = nullptr; // \pn lists run over consecutive paragraphs only
+            return;
+        }
+        const auto& [level, format] = *list;
+        QPointer<QTextList>* target = &numberingList_;
+        if (paragraph.listOverride > 0) {
+            target = &lists_[qMakePair(paragraph.listOverride, level)];
+        } else if (numberingList_ && (numberingList_->format().indent() != level + 1 ||
+                                      numberingList_->format().style() != format.style)) {
+            numberingList_ = nullptr;
+        }
+        if (*target) {
+            (*target)->add(cursor_.block());
+            return;
+        }
+        QTextListFormat listFormat;
+        listFormat.setStyle(format.style);
+        listFormat.setIndent(level + 1);
+        listFormat.setNumberPrefix(format.prefix);
+        listFormat.setNumberSuffix(format.suffix);
+        *target = cursor_.createList(listFormat);
+    }
+
+    void handleListWord(const RtfToken& token) {
+        const QStringView word = token.text;
+        FormatState& group = state();
+        if (word == u"list") {
+            group.destination = Section::ListDefinition;
+            listDraft_.clear();
+            listDraftId_ = 0;
+        } else if (word == u"listlevel") {
+            group.destination = Section::ListLevel;
+            listDraft_.append(ListLevel{});
+        } else if (word == u"leveltext") {
+            group.destination = Section::ListLevelText;
+            levelText_.clear();
+        } else if (word == u"listname" || word == u"levelnumbers") {
+            group.destination = Section::ListIgnored;
+        } else if ((word == u"levelnfc" || word == u"levelnfcn") && !listDraft_.isEmpty()) {
+            const std::optional<QTextListFormat::Style> style = numberStyleFor(token.param);
+            listDraft_.last().style = style.value_or(QTextListFormat::ListStyleUndefined);
+            listDraft_.last().numbered = style && token.param != 23;
+        } else if (word == u"listoverride") {
+            group.destination = Section::ListOverride;
+            overrideDraft_ = {};
+        } else if (word == u"listid") {
+            (group.destination == Section::ListOverride ? overrideDraft_.second : listDraftId_) =
+                token.param;
+        } else if (word == u"ls" && group.destination == Section::ListOverride) {
+            overrideDraft_.first = token.param;
+        }
+    }
+
+    void handleNumberingWord(const RtfToken& token) {
+        const QStringView word = token.text;
+        ListLevel& format = numberingDraft_.format;
+        if (word == u"pnlvlblt") {
+            format.numbered = false;
+            format.style = QTextListFormat::ListDisc;
+        } else if (word == u"pnlvlbody") {
+            format.numbered = true;
+            format.style = QTextListFormat::ListDecimal;
+        } else if (word == u"pnlvl") {
+            numberingDraft_.level = std::clamp(token.param - 1, 0, 8);
+            format.numbered = true;
+        } else if (word == u"pnlvlcont") {
+            numberingDraft_.active = false;
+        } else if (word == u"pndec" || word == u"pnucrm" || word == u"pnlcrm" ||
+                   word == u"pnucltr" || word == u"pnlcltr") {
+            format.numbered = true;
+            format.style = word == u"pnucrm"    ? QTextListFormat::ListUpperRoman
+                           : word == u"pnlcrm"  ? QTextListFormat::ListLowerRoman
+                           : word == u"pnucltr" ? QTextListFormat::ListUpperAlpha
+                           : word == u"pnlcltr" ? QTextListFormat::ListLowerAlpha
+                                                : QTextListFormat::ListDecimal;
+        } else if (word == u"pntxtb") {
+            state().destination = Section::NumberingTextBefore;
+        } else if (word == u"pntxta") {
+            state().destination = Section::NumberingTextAfter;
+            format.suffix.clear();
+        }
+    }
+
+    void finishDestination(Section closed) {
+        switch (closed) {
+        case Section::ListLevelText:
+            if (!listDraft_.isEmpty())
+                applyLevelText(levelText_, &listDraft_.last());
+            break;
+        case Section::ListDefinition:
+            listDefinitions_.insert(listDraftId_, listDraft_);
+            break;
+        case Section::ListOverride:
+            listOverrides_.insert(overrideDraft_.first, overrideDraft_.second);
+            break;
+        case Section::Numbering:
+            if (!numberingDraft_.format.numbered) {
+                const QString bullet = numberingDraft_.format.prefix;
+                numberingDraft_.format.style =
+                    bulletStyleFor(bullet.isEmpty() ? QChar() : bullet.at(0));
+                numberingDraft_.format.prefix.clear();
+                numberingDraft_.format.suffix.clear();
+            }
+            state().paragraph.numbering = numberingDraft_;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void insertPicture(const RtfPicture& picture) {
+        settleTable();
+        QByteArray data;
+        QSize natural;
+        if (picture.format == RtfPicture::Format::Png ||
+            picture.format == RtfPicture::Format::Jpeg) {
+            const QImage image = QImage::fromData(picture.data);
+            if (!image.isNull()) {
+                data = picture.data;
+                natural = image.size();
+            }
+        }
+        QSizeF size(pixelsFromTwips(picture.displayWidthTwips()),
+                    pixelsFromTwips(picture.displayHeightTwips()));
+        if (size.width() < 1 || size.height() < 1)
+            size = natural.isValid() ? QSizeF(natural) : QSizeF(32, 32);
+        if (size.width() > maxPictureSide || size.height() > maxPictureSide)
+            size.scale(maxPictureSide, maxPictureSide, Qt::KeepAspectRatio);
+        if (data.isEmpty()) {
+            const QSizeF small = size.scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio);
+            data = placeholderPicture(
+                QSize(std::max(1, qRound(small.width())), std::max(1, qRound(small.height()))));
+        }
+        const QUrl name(
+            QStringLiteral("rtfimage:") +
+            QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
+        document_->addResource(QTextDocument::ImageResource, name, data);
+        QTextImageFormat format;
+        format.setName(name.toString());
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+        cursor_.insertImage(format);
+        endsWithParagraphMark_ = false;
+    }
+
+    // Tables: RTF marks table paragraphs (\intbl) and ends cells and rows; the table itself is
+    // made when its first content arrives, and left when a paragraph outside it begins.
+    void settleTable() {
+        const bool inTable = state().paragraph.inTable;
+        if (table_ && (!inTable || rowEnded_)) {
+            if (!inTable) {
+                leaveTable();
+            } else {
+                table_->appendRows(1);
+                ++tableRow_;
+                tableColumn_ = 0;
+                rowEnded_ = false;
+                cellEnded_ = false;
+                cursor_ = table_->cellAt(tableRow_, 0).firstCursorPosition();
+            }
+        }
+        if (!table_ && inTable)
+            startTable();
+        if (table_ && cellEnded_) {
+            cellEnded_ = false;
+            if (tableColumn_ + 1 >= table_->columns() && table_->columns() < maxTableColumns)
+                table_->appendColumns(1);
+            if (tableColumn_ + 1 < table_->columns())
+                ++tableColumn_; // past the last column, text goes on in the last cell
+            cursor_ = table_->cellAt(tableRow_, tableColumn_).lastCursorPosition();
+        }
+    }
+
+    void startTable() {
+        const int columns = std::max<int>(1, rowCellEdges_.size());
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setCellPadding(4);
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int edge : std::as_const(rowCellEdges_)) {
+            widths.append(
+                QTextLength(QTextLength::FixedLength, std::max(1.0, pixelsFromTwips(edge - left))));
+            left = edge;
+        }
+        if (widths.size() == columns)
+            format.setColumnWidthConstraints(widths);
+        // A table keeps the paragraph it is inserted in before it: an empty one that only the
+        // last paragraph mark opened is dropped.
+        if (endsWithParagraphMark_ && cursor_.block().length() == 1)
+            cursor_.deletePreviousChar();
+        table_ = cursor_.insertTable(1, columns, format);
+        tableRow_ = 0;
+        tableColumn_ = 0;
+        rowEnded_ = false;
+        cellEnded_ = false;
+        tableMerges_.clear();
+        cursor_ = table_->cellAt(0, 0).firstCursorPosition();
+    }
+
+    void endCell() {
+        state().paragraph.inTable = true;
+        settleTable();
+        applyParagraphFormat();
+        cellEnded_ = true;
+        endsWithParagraphMark_ = false;
+    }
+
+    void endRow() {
+        if (!table_)
+            return;
+        if (!cellEnded_)
+            applyParagraphFormat();
+        cellEnded_ = false;
+        rowEnded_ = true;
+        tableMerges_.append(rowMerges_);
+    }
+
+    void leaveTable() {
+        mergeCells();
+        cursor_ = table_->lastCursorPosition();
+        cursor_.movePosition(QTextCursor::NextBlock);
+        table_ = nullptr;
+    }
+
+    void mergeCells() {
+        for (int row = 0; row < tableMerges_.size() && row < table_->rows(); ++row) {
+            const QList<CellMerge>& merges = tableMerges_.at(row);
+            for (int column = 0; column < merges.size() && column < table_->columns(); ++column) {
+                int columns = 1;
+                if (merges.at(column).firstHorizontal) {
+                    while (column + columns < merges.size() &&
+                           merges.at(column + columns).horizontal)
+                        ++columns;
+                }
+                int rows = 1;
+                if (merges.at(column).firstVertical) {
+                    while (row + rows < tableMerges_.size() &&
+                           column < tableMerges_.at(row + rows).size() &&
+                           tableMerges_.at(row + rows).at(column).vertical)
+                        ++rows;
+                }
+                rows = std::min(rows, table_->rows() - row);
+                columns = std::min(columns, table_->columns() - column);
+                if (rows > 1 || columns > 1)
+                    table_->mergeCells(row, column, rows, columns);
+            }
+        }
+    }
+
+    QTextDocument* document_;
+    QTextCursor cursor_;
+    QList<FormatState> groups_;
+    bool endsWithParagraphMark_ = false;
+
+    QHash<int, QList<ListLevel>> listDefinitions_; // by \listid
+    QList<ListLevel> listDraft_;
+    int listDraftId_ = 0;
+    QString levelText_;
+    QHash<int, int> listOverrides_; // \ls to \listid
+    QPair<int, int> overrideDraft_;
+    ParagraphNumbering numberingDraft_;
+    QHash<QPair<int, int>, QPointer<QTextList>> lists_; // by \ls and level
+    QPointer<QTextList> numberingList_;
+
+    QTextTable* table_ = nullptr;
+    int tableRow_ = 0;
+    int tableColumn_ = 0;
+    bool rowEnded_ = false;
+    bool cellEnded_ = false;
+    QList<int> rowCellEdges_;
+    QList<CellMerge> rowMerges_;
+    CellMerge nextMerge_;
+    QList<QList<CellMerge>> tableMerges_;
+};
+
+} // namespace
+
+void RtfReader::read(const QString& rtf, QTextDocument* document) {
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    if (RtfParser::looksLikeRtf(rtf))
+        DocumentBuilder(document).build(rtf);
+    else
+        document->setPlainText(rtf);
+    document->setUndoRedoEnabled(undo);
+}

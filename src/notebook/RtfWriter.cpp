@@ -1,0 +1,493 @@
+#include "RtfWriter.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
+constexpr int textWidthTwips = 9360;   // a letter page less one-inch margins
+constexpr int hexLineLength = 128;
+
+int twipsFromPixels(double pixels) {
+    return int(std::lround(pixels * twipsPerPixel));
+}
+
+QString number(int value) {
+    return QString::number(value);
+}
+
+QString controlWord(QStringView word, int value) {
+    return QLatin1Char('\\') + word.toString() + QString::number(value);
+}
+
+bool isJpeg(const QByteArray& data) {
+    return data.startsWith("\xFF\xD8\xFF");
+}
+
+bool isPng(const QByteArray& data) {
+    return data.startsWith("\x89PNG\r\n\x1A\n");
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The picture's bytes as they are written: JPEG and PNG files unchanged, anything else as PNG.
+QByteArray pictureData(const QVariant& resource) {
+    if (resource.userType() == QMetaType::QByteArray) {
+        const QByteArray data = resource.toByteArray();
+        if (isJpeg(data) || isPng(data))
+            return data;
+        const QImage image = QImage::fromData(data);
+        return image.isNull() ? QByteArray() : pngOf(image);
+    }
+    if (resource.userType() == QMetaType::QImage)
+        return pngOf(resource.value<QImage>());
+    if (resource.userType() == QMetaType::QPixmap)
+        return pngOf(resource.value<QPixmap>().toImage());
+    return {};
+}
+
+QString alignmentWord(Qt::Alignment alignment) {
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("\\qc");
+    if (alignment & Qt::AlignJustify)
+        return QStringLiteral("\\qj");
+    if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
+        return QStringLiteral("\\qr");
+    return QStringLiteral("\\ql");
+}
+
+int levelNumberFormat(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
+
+QChar bulletOf(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return u'o';
+    case QTextListFormat::ListSquare:
+        return QChar(0x25AA);
+    default:
+        return QChar(0x2022);
+    }
+}
+
+bool isNumbered(QTextListFormat::Style style) {
+    return levelNumberFormat(style) != 23;
+}
+
+class DocumentWriter {
+public:
+    explicit DocumentWriter(const QTextDocument& document)
+        : document_(document) {}
+
+    QString write() {
+        writeFrame(document_.rootFrame());
+        QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n");
+        rtf += fontTable() + colorTable() + listTables();
+        rtf += body_;
+        rtf += QStringLiteral("}\n");
+        return rtf;
+    }
+
+private:
+    void writeFrame(const QTextFrame* frame) {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (const QTextFrame* child = it.currentFrame()) {
+                if (const auto* table = qobject_cast<const QTextTable*>(child))
+                    writeTable(*table);
+                else
+                    writeFrame(child);
+            } else {
+                writeParagraph(it.currentBlock(), false, QStringLiteral("\\par"));
+            }
+        }
+    }
+
+    // Text: ASCII as it stands, the rest as \uN with a code page 1252 byte or "?" after it.
+    QString escaped(QStringView text) {
+        QString out;
+        out.reserve(text.size());
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\\' || u == u'{' || u == u'}') {
+                out += QLatin1Char('\\') + c;
+            } else if (u == u'\t') {
+                out += QStringLiteral("\\tab ");
+            } else if (u == QChar::LineSeparator) {
+                out += QStringLiteral("\\line ");
+            } else if (u == 0xA0) {
+                out += QStringLiteral("\\~");
+            } else if (u < 0x20 || u == QChar::ObjectReplacementCharacter) {
+                continue;
+            } else if (u < 0x80) {
+                out += c;
+            } else {
+                out += controlWord(u"u", qint16(u)) + fallbackOf(c);
+            }
+        }
+        return out;
+    }
+
+    QString fallbackOf(QChar c) {
+        if (c.isSurrogate())
+            return QStringLiteral("?");
+        const QByteArray byte = encoder_.encode(QStringView(&c, 1));
+        const bool ok = !encoder_.hasError() && byte.size() == 1;
+        encoder_.resetState();
+        if (!ok)
+            return QStringLiteral("?");
+        return QStringLiteral("\\'") +
+               QString::number(uchar(byte.at(0)), 16).rightJustified(2, u'0');
+    }
+
+    void writeParagraph(const QTextBlock& block, bool inTable, const QString& end) {
+        body_ += QStringLiteral("\\pard");
+        if (inTable)
+            body_ += QStringLiteral("\\intbl");
+        body_ += paragraphProperties(block);
+        if (const QTextList* list = block.textList())
+            body_ += listText(list, block);
+        writeRuns(block);
+        body_ += end + QLatin1Char('\n');
+    }
+
+    QString paragraphProperties(const QTextBlock& block) {
+        const QTextBlockFormat format = block.blockFormat();
+        QString props;
+        if (format.hasProperty(QTextFormat::BlockAlignment))
+            props += alignmentWord(format.alignment());
+        double left = format.leftMargin();
+        int firstIndent = twipsFromPixels(format.textIndent());
+        if (const QTextList* list = block.textList()) {
+            const int level = std::clamp(list->format().indent(), 1, 9);
+            left += level * document_.indentWidth();
+            firstIndent = -360;
+            props += controlWord(u"ls", listNumber(list)) + controlWord(u"ilvl", level - 1);
+        }
+        if (left != 0)
+            props += controlWord(u"li", twipsFromPixels(left));
+        if (firstIndent != 0)
+            props += controlWord(u"fi", firstIndent);
+        if (format.rightMargin() != 0)
+            props += controlWord(u"ri", twipsFromPixels(format.rightMargin()));
+        if (format.topMargin() != 0)
+            props += controlWord(u"sb", twipsFromPixels(format.topMargin()));
+        if (format.bottomMargin() != 0)
+            props += controlWord(u"sa", twipsFromPixels(format.bottomMargin()));
+        props += lineSpacing(format);
+        for (const QTextOption::Tab& tab : format.tabPositions()) {
+            if (tab.type == QTextOption::RightTab)
+                props += QStringLiteral("\\tqr");
+            else if (tab.type == QTextOption::CenterTab)
+                props += QStringLiteral("\\tqc");
+            else if (tab.type == QTextOption::DelimiterTab)
+                props += QStringLiteral("\\tqdec");
+            props += controlWord(u"tx", twipsFromPixels(tab.position));
+        }
+        if (format.background().style() != Qt::NoBrush)
+            props += controlWord(u"cbpat", colorIndex(format.background().color()));
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            props += QStringLiteral("\\pagebb");
+        return props + QLatin1Char(' ');
+    }
+
+    static QString lineSpacing(const QTextBlockFormat& format) {
+        const double height = format.lineHeight();
+        switch (format.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            return controlWord(u"sl", int(std::lround(height * 240 / 100))) +
+                   QStringLiteral("\\slmult1");
+        case QTextBlockFormat::FixedHeight:
+            return controlWord(u"sl", -twipsFromPixels(height)) + QStringLiteral("\\slmult0");
+        case QTextBlockFormat::MinimumHeight:
+            return controlWord(u"sl", twipsFromPixels(height)) + QStringLiteral("\\slmult0");
+        default:
+            return {};
+        }
+    }
+
+    // The label as text, for readers that do not know list tables.
+    QString listText(const QTextList* list, const QTextBlock& block) {
+        const QTextListFormat::Style style = list->format().style();
+        const QString label = isNumbered(style) ? list->itemText(block) : QString(bulletOf(style));
+        return QStringLiteral("{\\listtext\\pard\\plain ") + escaped(label) +
+               QStringLiteral("\\tab}");
+    }
+
+    void writeRuns(const QTextBlock& block) {
+        QString link;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QString target = format.isAnchor() ? format.anchorHref() : QString();
+            if (target != link) {
+                if (!link.isEmpty())
+                    body_ += QStringLiteral("}}}");
+                if (!target.isEmpty())
+                    body_ += QStringLiteral("{\\field{\\*\\fldinst{HYPERLINK \"") +
+                             escaped(target) + QStringLiteral("\"}}{\\fldrslt{");
+                link = target;
+            }
+            if (format.isImageFormat()) {
+                for (qsizetype i = 0; i < fragment.length(); ++i)
+                    writePicture(format.toImageFormat());
+            } else {
+                body_ += QLatin1Char('{') + characterProperties(format) + QLatin1Char(' ') +
+                         escaped(fragment.text()) + QLatin1Char('}');
+            }
+        }
+        if (!link.isEmpty())
+            body_ += QStringLiteral("}}}");
+    }
+
+    QString characterProperties(const QTextCharFormat& format) {
+        const QFont font = format.font().resolve(document_.defaultFont());
+        const QString family = font.families().value(0, font.family());
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+        QString props =
+            controlWord(u"f", fontIndex(family)) + controlWord(u"fs", int(std::lround(points * 2)));
+        if (font.bold())
+            props += QStringLiteral("\\b");
+        if (font.italic())
+            props += QStringLiteral("\\i");
+        if (font.underline())
+            props += QStringLiteral("\\ul");
+        if (font.strikeOut())
+            props += QStringLiteral("\\strike");
+        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            props += QStringLiteral("\\super");
+        else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            props += QStringLiteral("\\sub");
+        if (format.foreground().style() != Qt::NoBrush)
+            props += controlWord(u"cf", colorIndex(format.foreground().color()));
+        if (format.background().style() != Qt::NoBrush)
+            props += controlWord(u"highlight", colorIndex(format.background().color()));
+        return props;
+    }
+
+    void writePicture(const QTextImageFormat& format) {
+        const QByteArray data =
+            pictureData(document_.resource(QTextDocument::ImageResource, QUrl(format.name())));
+        const QImage image = QImage::fromData(data);
+        if (image.isNull())
+            return; // nothing to show: a picture whose data is gone is left out
+        const double width = format.width() > 0 ? format.width() : image.width();
+        const double height = format.height() > 0 ? format.height() : image.height();
+        body_ += QStringLiteral("{\\pict") +
+                 (isJpeg(data) ? QStringLiteral("\\jpegblip") : QStringLiteral("\\pngblip")) +
+                 controlWord(u"picw", image.width()) + controlWord(u"pich", image.height()) +
+                 controlWord(u"picwgoal", twipsFromPixels(width)) +
+                 controlWord(u"pichgoal", twipsFromPixels(height)) + QLatin1Char('\n');
+        const QByteArray hex = data.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += hexLineLength)
+            body_ += QString::fromLatin1(hex.mid(i, hexLineLength)) + QLatin1Char('\n');
+        body_ += QLatin1Char('}');
+    }
+
+    void writeTable(const QTextTable& table) {
+        const QList<int> edges = cellEdges(table);
+        for (int row = 0; row < table.rows(); ++row) {
+            QString definition = QStringLiteral("\\trowd\\trgaph108");
+            for (int column = 0; column < table.columns(); ++column)
+                definition +=
+                    cellDefinition(table, row, column) + controlWord(u"cellx", edges.at(column));
+            body_ += definition + QLatin1Char('\n');
+            for (int column = 0; column < table.columns(); ++column)
+                writeCell(table, row, column);
+            body_ += definition + QStringLiteral("\\row\n");
+        }
+    }
+
+    static QString cellDefinition(const QTextTable& table, int row, int column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        QString definition;
+        if (cell.row() != row)
+            definition += QStringLiteral("\\clvmrg");
+        else if (cell.rowSpan() > 1)
+            definition += QStringLiteral("\\clvmgf");
+        if (cell.column() != column)
+            definition += QStringLiteral("\\clmrg");
+        else if (cell.columnSpan() > 1)
+            definition += QStringLiteral("\\clmgf");
+        for (QStringView side : {u"t", u"l", u"b", u"r"})
+            definition +=
+                QStringLiteral("\\clbrdr") + side.toString() + QStringLiteral("\\brdrs\\brdrw10");
+        return definition;
+    }
+
+    // Nested tables are written as the paragraphs of their cells.
+    void writeCell(const QTextTable& table, int row, int column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) {
+            body_ += QStringLiteral("\\pard\\intbl\\cell\n");
+            return;
+        }
+        const int last = cell.lastPosition();
+        for (QTextBlock block = document_.findBlock(cell.firstPosition());
+             block.isValid() && block.position() <= last; block = block.next()) {
+            const bool lastBlock = block.position() + block.length() > last;
+            writeParagraph(block, true,
+                           lastBlock ? QStringLiteral("\\cell") : QStringLiteral("\\par"));
+        }
+    }
+
+    // The right edge of each column in twips.
+    QList<int> cellEdges(const QTextTable& table) const {
+        const QList<QTextLength> constraints = table.format().columnWidthConstraints();
+        QList<int> edges;
+        int edge = 0;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextLength length = constraints.value(column);
+            int width = textWidthTwips / table.columns();
+            if (length.type() == QTextLength::FixedLength)
+                width = twipsFromPixels(length.rawValue());
+            else if (length.type() == QTextLength::PercentageLength)
+                width = int(length.rawValue() * textWidthTwips / 100);
+            edge += std::max(width, 1);
+            edges.append(edge);
+        }
+        return edges;
+    }
+
+    int fontIndex(const QString& family) {
+        qsizetype index = fonts_.indexOf(family);
+        if (index < 0) {
+            fonts_.append(family);
+            index = fonts_.size() - 1;
+        }
+        return int(index);
+    }
+
+    int colorIndex(const QColor& color) {
+        const QRgb rgb = color.rgb();
+        qsizetype index = colors_.indexOf(rgb);
+        if (index < 0) {
+            colors_.append(rgb);
+            index = colors_.size() - 1;
+        }
+        return int(index) + 1; // entry 0 is the default colour
+    }
+
+    int listNumber(const QTextList* list) {
+        const auto it = lists_.constFind(list);
+        if (it != lists_.constEnd())
+            return it.value();
+        listFormats_.append(list->format());
+        return lists_[list] = int(listFormats_.size());
+    }
+
+    QString fontTable() {
+        if (fonts_.isEmpty())
+            fonts_.append(document_.defaultFont().family());
+        QString table = QStringLiteral("{\\fonttbl");
+        for (qsizetype i = 0; i < fonts_.size(); ++i) {
+            QString name = fonts_.at(i);
+            table += QStringLiteral("{\\f") + number(int(i)) +
+                     QStringLiteral("\\fnil\\fcharset0 ") + escaped(name.remove(u';')) +
+                     QStringLiteral(";}");
+        }
+        return table + QStringLiteral("}\n");
+    }
+
+    QString colorTable() const {
+        QString table = QStringLiteral("{\\colortbl;");
+        for (const QRgb rgb : colors_) {
+            table += controlWord(u"red", qRed(rgb)) + controlWord(u"green", qGreen(rgb)) +
+                     controlWord(u"blue", qBlue(rgb)) + QLatin1Char(';');
+        }
+        return table + QStringLiteral("}\n");
+    }
+
+    QString listTables() {
+        if (listFormats_.isEmpty())
+            return {};
+        QString lists = QStringLiteral("{\\*\\listtable\n");
+        QString overrides = QStringLiteral("{\\*\\listoverridetable\n");
+        for (qsizetype i = 0; i < listFormats_.size(); ++i) {
+            const int id = int(i) + 1;
+            lists += QStringLiteral("{\\list\\listtemplateid") + number(id) +
+                     QStringLiteral("\\listhybrid");
+            for (int level = 0; level < 9; ++level)
+                lists += listLevel(listFormats_.at(i), level);
+            lists += QStringLiteral("{\\listname ;}") + controlWord(u"listid", id) +
+                     QStringLiteral("}\n");
+            overrides += QStringLiteral("{\\listoverride") + controlWord(u"listid", id) +
+                         QStringLiteral("\\listoverridecount0") + controlWord(u"ls", id) +
+                         QStringLiteral("}\n");
+        }
+        return lists + QStringLiteral("}\n") + overrides + QStringLiteral("}\n");
+    }
+
+    QString listLevel(const QTextListFormat& format, int level) {
+        const QTextListFormat::Style style = format.style();
+        const int nfc = levelNumberFormat(style);
+        QString text;
+        QString numbers;
+        if (isNumbered(style)) {
+            const QString prefix = format.numberPrefix();
+            const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix)
+                                       ? format.numberSuffix()
+                                       : QStringLiteral("."); // what Qt shows when none is set
+            text = byteEscape(int(prefix.size() + suffix.size() + 1)) + escaped(prefix) +
+                   byteEscape(level) + escaped(suffix);
+            numbers = byteEscape(int(prefix.size()) + 1);
+        } else {
+            text = byteEscape(1) + escaped(QString(bulletOf(style)));
+        }
+        return QStringLiteral("{\\listlevel") + controlWord(u"levelnfc", nfc) +
+               controlWord(u"levelnfcn", nfc) + QStringLiteral("\\leveljc0\\levelstartat1") +
+               QStringLiteral("{\\leveltext ") + text + QStringLiteral(";}{\\levelnumbers ") +
+               numbers + QStringLiteral(";}") + controlWord(u"fi", -360) +
+               controlWord(u"li", 720 * (level + 1)) + QStringLiteral("}");
+    }
+
+    static QString byteEscape(int value) {
+        return QStringLiteral("\\'") + QString::number(value & 0xFF, 16).rightJustified(2, u'0');
+    }
+
+    const QTextDocument& document_;
+    QString body_;
+    QStringList fonts_;
+    QList<QRgb> colors_;
+    QHash<const QTextList*, int> lists_;
+    QList<QTextListFormat> listFormats_;
+    QStringEncoder encoder_{"windows-1252"};
+};
+
+} // namespace
+
+QString RtfWriter::write(const QTextDocument& document) {
+    return DocumentWriter(document).write();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// Writes a QTextDocument as plain, standard RTF that word processors read: a font and colour
+// table, character and paragraph formatting, lists (\listtable with \ls), tables, hyperlinks
+// as HYPERLINK fields, pictures (JPEG as \jpegblip, others as \pngblip) and Unicode written
+// twice (\uN with an 8-bit fallback). RtfReader reads it back to the same text and formatting.
+class RtfWriter {
+public:
+    static QString write(const QTextDocument& document);
+};

@@ -1,0 +1,234 @@
+#include "DocumentDump.h"
+#include "notebook/RtfReader.h"
+#include "notebook/RtfWriter.h"
+#include "store/RtfPlainText.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray encodedImage(const char* format, QColor color) {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+QTextCharFormat charFormat(const QString& family, double points) {
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    format.setFontPointSize(points);
+    return format;
+}
+
+// Writes the document and reads it back; the copy must look the same.
+void expectRoundTrip(const QTextDocument& original) {
+    const QString rtf = RtfWriter::write(original);
+    QTextDocument copy;
+    RtfReader::read(rtf, &copy);
+    EXPECT_EQ(dumpDocument(copy).toStdString(), dumpDocument(original).toStdString())
+        << rtf.toStdString();
+}
+
+TEST(RtfRoundTrip, CharacterFormatsAndUnicode) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat format = charFormat(QStringLiteral("Arial"), 11);
+    cursor.insertText(QStringLiteral("plain "), format);
+    format.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("bold "), format);
+    format.setFontItalic(true);
+    format.setFontUnderline(true);
+    cursor.insertText(QStringLiteral("bold italic underlined "), format);
+    QTextCharFormat other = charFormat(QStringLiteral("Times New Roman"), 16.5);
+    other.setFontStrikeOut(true);
+    other.setForeground(QColor(0x12, 0x34, 0x56));
+    other.setBackground(QColor(Qt::yellow));
+    cursor.insertText(QStringLiteral("struck colours "), other);
+    other = charFormat(QStringLiteral("Arial"), 9);
+    other.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    cursor.insertText(QStringLiteral("sup"), other);
+    other.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    cursor.insertText(QStringLiteral("sub"), other);
+    cursor.insertBlock();
+    cursor.insertText(QString::fromUtf16(u"caf\u00e9 \u20ac \u0416\u0438\u0442\u0442\u044f "
+                                         u"\u6f22\u5b57 \U0001F4A9 {braces} back\\slash\ttab "
+                                         u"no\u00a0break line\u2028break"),
+                      charFormat(QStringLiteral("Arial"), 12));
+    expectRoundTrip(document);
+}
+
+TEST(RtfRoundTrip, UnicodeIsWrittenTwice) {
+    QTextDocument document;
+    document.setPlainText(QString::fromUtf16(u"\u00e9\u6f22"));
+    const QString rtf = RtfWriter::write(document);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u233\\'e9"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\u28450?"))) << rtf.toStdString();
+    EXPECT_EQ(rtfToPlainText(rtf), document.toPlainText());
+}
+
+TEST(RtfRoundTrip, ParagraphFormats) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(block);
+    cursor.insertText(QStringLiteral("centred"));
+    block.setAlignment(Qt::AlignRight);
+    block.setLeftMargin(20);
+    block.setRightMargin(10);
+    block.setTextIndent(-8);
+    block.setTopMargin(4);
+    block.setBottomMargin(6);
+    cursor.insertBlock(block);
+    cursor.insertText(QStringLiteral("right with margins"));
+    block = QTextBlockFormat();
+    block.setAlignment(Qt::AlignJustify);
+    block.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    block.setTabPositions(
+        {QTextOption::Tab(40, QTextOption::LeftTab), QTextOption::Tab(200, QTextOption::RightTab)});
+    block.setBackground(QColor(0xee, 0xee, 0xff));
+    cursor.insertBlock(block);
+    cursor.insertText(QStringLiteral("justified\twith\ttabs"));
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(QStringLiteral("after an empty paragraph"));
+    expectRoundTrip(document);
+}
+
+TEST(RtfRoundTrip, BulletsAndNumbering) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("intro"));
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("bullet one"));
+    QTextList* list = cursor.createList(bullets);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("bullet two"));
+    QTextListFormat numbers;
+    numbers.setStyle(QTextListFormat::ListLowerAlpha);
+    numbers.setIndent(2);
+    numbers.setNumberPrefix(QStringLiteral("("));
+    numbers.setNumberSuffix(QStringLiteral(")"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("nested a"));
+    QTextList* nested = cursor.createList(numbers);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("nested b"));
+    cursor.insertBlock();
+    list->add(cursor.block());
+    cursor.insertText(QStringLiteral("bullet three"));
+    QTextListFormat roman;
+    roman.setStyle(QTextListFormat::ListUpperRoman);
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(QStringLiteral("outside"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("roman"));
+    cursor.createList(roman);
+    ASSERT_EQ(nested->count(), 2);
+    expectRoundTrip(document);
+}
+
+TEST(RtfRoundTrip, TablesWithMergedCellsAndParagraphs) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("before"));
+    cursor.insertBlock();
+    QTextTableFormat format;
+    format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
+                                      QTextLength(QTextLength::FixedLength, 150),
+                                      QTextLength(QTextLength::FixedLength, 80)});
+    format.setBorder(1);
+    format.setCellPadding(4);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    QTextTable* table = cursor.insertTable(3, 3, format);
+    const char* texts[3][3] = {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+            cell.insertText(QString::fromLatin1(texts[row][column]));
+        }
+    }
+    QTextCursor inCell = table->cellAt(1, 1).lastCursorPosition();
+    inCell.insertBlock();
+    inCell.insertText(QStringLiteral("second paragraph"));
+    table->mergeCells(0, 0, 1, 2);
+    table->mergeCells(1, 2, 2, 1);
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    cursor.insertText(QStringLiteral("after"));
+    expectRoundTrip(document);
+}
+
+TEST(RtfRoundTrip, LinksAndPictures) {
+    QTextDocument document;
+    const QByteArray png = encodedImage("PNG", Qt::red);
+    const QByteArray jpeg = encodedImage("JPG", Qt::blue);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("a.png")), png);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("b.jpg")), jpeg);
+    QImage drawn(5, 5, QImage::Format_ARGB32);
+    drawn.fill(Qt::green);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("c")), drawn);
+
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("see "));
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.org/a?b=c&d"));
+    link.setFontUnderline(true);
+    link.setForeground(QColor(Qt::blue));
+    cursor.insertText(QStringLiteral("the site"), link);
+    cursor.insertText(QStringLiteral(" now"), QTextCharFormat());
+    cursor.insertBlock();
+    for (const char* name : {"a.png", "b.jpg", "c"}) {
+        QTextImageFormat image;
+        image.setName(QString::fromLatin1(name));
+        image.setWidth(80);
+        image.setHeight(60);
+        cursor.insertImage(image);
+    }
+    const QString rtf = RtfWriter::write(document);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\jpegblip")));
+    EXPECT_EQ(rtf.count(QStringLiteral("\\pngblip")), 2);
+
+    QTextDocument copy;
+    RtfReader::read(rtf, &copy);
+    const QString dump = dumpDocument(copy);
+    EXPECT_TRUE(dump.contains(QStringLiteral("link https://example.org/a?b=c&d")))
+        << dump.toStdString();
+    EXPECT_EQ(dump.count(QStringLiteral("image 80.0x60.0")), 3) << dump.toStdString();
+    // JPEG and PNG files are kept byte for byte.
+    EXPECT_TRUE(dump.contains(QString::fromLatin1(
+        QCryptographicHash::hash(jpeg, QCryptographicHash::Sha1).toHex().left(12))));
+    EXPECT_TRUE(dump.contains(QString::fromLatin1(
+        QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex().left(12))));
+    EXPECT_EQ(RtfWriter::write(copy), rtf);
+}
+
+TEST(RtfRoundTrip, EmptyDocument) {
+    QTextDocument document;
+    const QString rtf = RtfWriter::write(document);
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    QTextDocument copy;
+    copy.setPlainText(QStringLiteral("old text"));
+    RtfReader::read(rtf, &copy);
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(copy.blockCount(), 1);
+}
+
+} // namespace
