@@ -39,7 +39,9 @@ QString databaseFilePath(const QString& dataDir) {
 void openStoreDatabase(Database& db, const QString& dataDir) {
     try {
         db.open(databaseFilePath(dataDir));
-        db.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // The file is the program's own: its triggers keep the full-text indexes, which SQLite
+        // allows only in a trusted schema, whatever the library's default.
+        db.exec(QStringLiteral("PRAGMA synchronous = FULL; PRAGMA trusted_schema = ON"));
         registerUpper(db);
         registerTextSearch(db);
         // Reading the schema proves that the file is a database.
