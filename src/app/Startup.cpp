@@ -7,6 +7,7 @@
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/MessageBoxes.h"
+#include "store/datamod.h"
 
 #include <QApplication>
 
@@ -28,7 +29,8 @@ int runDesktop(const CommandLine& commandLine, AppState& state) {
             return 1;
         }
     }
-    TfmMain mainWindow(state);
+    Tdm dm(state);
+    TfmMain mainWindow(state, dm);
     splash->close();
     int exitCode = 0;
     if (!state.DataDirChoiceCancelled) {

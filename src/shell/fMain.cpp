@@ -1,24 +1,57 @@
 #include "fMain.h"
 
+#include "OpenLink.h"
+#include "fIntroduction.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
+#include "store/DataLock.h"
+#include "store/Interaction.h"
 #include "store/MessageBoxes.h"
+#include "store/Schema.h"
+#include "store/StoreDatabase.h"
+#include "store/datamod.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
-TfmMain::TfmMain(AppState& state, QWidget* parent)
+namespace {
+
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QString& hint = {}, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    if (icon != QStyle::SP_CustomBase)
+        action->setIcon(QApplication::style()->standardIcon(icon));
+    return action;
+}
+
+} // namespace
+
+TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     : QMainWindow(parent)
-    , state_(state) {
+    , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , state_(state)
+    , dm_(dm)
+    , lock_(new DataLock) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(state.ProductName + QLatin1Char(' ') + state.FileVersion);
-    resize(1024, 720);
+    resize(1180, 760);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -29,33 +62,105 @@ TfmMain::TfmMain(AppState& state, QWidget* parent)
     LblHeader->setAutoFillBackground(true);
     LblHeader->setBackgroundRole(QPalette::Highlight);
     LblHeader->setForegroundRole(QPalette::HighlightedText);
-    LblHeader->setContentsMargins(8, 4, 8, 4);
-    LblHeader->setText(state.ProductName);
+    LblHeader->hide();
     DisplayPanel = new QStackedWidget(central);
     DisplayPanel->setObjectName(QStringLiteral("DisplayPanel"));
     layout->addWidget(LblHeader);
     layout->addWidget(DisplayPanel, 1);
     setCentralWidget(central);
 
+    buildActions();
     buildMenus();
     buildStatusBar();
 
+    dm_.progress = [this](int position) { SetProgress(position); };
     if (!state.DataDirFixed)
         ResolveDataDirectory(state);
 }
 
+TfmMain::~TfmMain() {
+    dm_.progress = nullptr;
+    delete lock_;
+}
+
+void TfmMain::buildActions() {
+    aOpen = makeAction(this, "aOpen", QStringLiteral("Open"));
+    ResetPAth = makeAction(this, "ResetPAth", QStringLiteral("Reset Data Path"));
+    FileExit1 = makeAction(this, "FileExit1", QStringLiteral("Exit"));
+    OpenNotebookManager =
+        makeAction(this, "OpenNotebookManager", QStringLiteral("Notebook Manager"),
+                   QStringLiteral("Open the Notebook Manager"), QStyle::SP_DirOpenIcon);
+    aNotebook =
+        makeAction(this, "aNotebook", QStringLiteral("Notebook"),
+                   QStringLiteral("Open the active Notebook"), QStyle::SP_FileDialogDetailedView);
+    aAddressBook = makeAction(this, "aAddressBook", QStringLiteral("Address Book"),
+                              QStringLiteral("Open the Address Book"), QStyle::SP_DirHomeIcon);
+    aSource = makeAction(this, "aSource", QStringLiteral("Sources"),
+                         QStringLiteral("Open Sources Module"), QStyle::SP_FileDialogContentsView);
+    aCategories =
+        makeAction(this, "aCategories", QStringLiteral("Categories"),
+                   QStringLiteral("Open the Categories Module"), QStyle::SP_FileDialogListView);
+    aBrowser = makeAction(this, "aBrowser", QStringLiteral("Web Browser"),
+                          QStringLiteral("Open the Web Browser"), QStyle::SP_DriveNetIcon);
+    aEvents = makeAction(this, "aEvents", QStringLiteral("Events"));
+    aPeople = makeAction(this, "aPeople", QStringLiteral("People"));
+    aForms =
+        makeAction(this, "aForms", QStringLiteral("Forms"), QStringLiteral("View the Forms list"));
+    SystemConfiguration = makeAction(this, "SystemConfiguration", QStringLiteral("Options . . ."));
+    aGettingStarted = makeAction(this, "aGettingStarted", QStringLiteral("Getting Started"));
+    // Commands the main window holds but never shows.
+    for (QAction* hidden : {aEvents, aPeople, aForms})
+        hidden->setVisible(false);
+    // The options window and the Notebook Manager come with their own windows.
+    SystemConfiguration->setVisible(false);
+    aOpen->setVisible(false);
+
+    connect(ResetPAth, &QAction::triggered, this, &TfmMain::ResetDataDirectory);
+    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    const std::pair<QAction*, int> modules[] = {{OpenNotebookManager, NotebookManager},
+                                                {aNotebook, Notebook},
+                                                {aAddressBook, AddressBook},
+                                                {aSource, Sources},
+                                                {aCategories, Categories},
+                                                {aBrowser, WebBrowser},
+                                                {aEvents, Events},
+                                                {aPeople, People}};
+    for (const auto& [action, module] : modules)
+        connect(action, &QAction::triggered, this, [this, m = module] { ShowModule(m); });
+    connect(aGettingStarted, &QAction::triggered, this,
+            [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); });
+}
+
 void TfmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    ResetPAth = file->addAction(QStringLiteral("Reset Data Path"));
-    ResetPAth->setObjectName(QStringLiteral("ResetPAth"));
-    connect(ResetPAth, &QAction::triggered, this, &TfmMain::ResetDataDirectory);
+    file->addAction(aOpen);
+    file->addAction(ResetPAth);
     file->addSeparator();
-    FileExit1 = file->addAction(QStringLiteral("Exit"));
-    FileExit1->setObjectName(QStringLiteral("FileExit1"));
-    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    file->addAction(FileExit1);
+
+    QMenu* modules = menuBar()->addMenu(QStringLiteral("&Modules"));
+    ModulesBar = addToolBar(QStringLiteral("Modules"));
+    ModulesBar->setObjectName(QStringLiteral("Modules"));
+    ModulesBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ModulesBar->setMovable(false);
+    for (QAction* action : {OpenNotebookManager, aNotebook, aAddressBook, aSource, aCategories,
+                            aBrowser, aEvents, aPeople, aForms}) {
+        modules->addAction(action);
+        ModulesBar->addAction(action);
+    }
+    NotebookManagerBar = addToolBar(QStringLiteral("NotebookManager"));
+    NotebookManagerBar->setObjectName(QStringLiteral("NotebookManager"));
+    NotebookManagerBar->hide();
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->addAction(SystemConfiguration);
+    tools->menuAction()->setVisible(false); // its commands come with their windows
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(aGettingStarted);
 }
 
 void TfmMain::buildStatusBar() {
+    statusBar()->addWidget(new QLabel(this)); // first panel
     statusPanel_ = new QLabel(this);
     statusBar()->addWidget(statusPanel_, 1);
     ProgressBar = new QProgressBar(this);
@@ -64,6 +169,208 @@ void TfmMain::buildStatusBar() {
     ProgressBar->setMaximumWidth(240);
     ProgressBar->hide();
     statusBar()->addPermanentWidget(ProgressBar);
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TfmMain::FormShow() {
+    if (started_)
+        return;
+    started_ = true;
+    if (const auto refused = lock_->acquire(state_.DataDir)) {
+        ShowNotice(3, QStringLiteral("Pelmar is already running"), *refused);
+        state_.DataDirChoiceCancelled = true;
+        QCoreApplication::exit(1);
+        return;
+    }
+    try {
+        dm_.ConnectDatabase();
+        UpgradeSchema(dm_.dBase);
+        LoadSystemSettings();
+    } catch (const SqlError& error) {
+        reportStartError(describeStoreError(error, state_.DataDir));
+        return;
+    } catch (const std::exception& error) {
+        reportStartError(QString::fromStdString(error.what()));
+        return;
+    }
+    ShowModule(state_.ActiveNotebookId == 0 ? Introduction : Notebook);
+}
+
+// An error at start ends the start; the window stays open without a module so the user can
+// read the message, reset the data path or exit.
+void TfmMain::reportStartError(const QString& text) {
+    Interaction::current().showMessage(
+        {MessageIcon::Error, QStringLiteral("Pelmar could not open its data"),
+         text + QStringLiteral("\r\n\r\nCheck the data directory with File > Reset Data Path, "
+                               "or restore the data from a backup."),
+         MessageButton::Ok, MessageButton::Ok, true});
+    aNotebook->setEnabled(false);
+}
+
+void TfmMain::LoadSystemSettings() {
+    Dataset& sys = *dm_.tbSys;
+    sys.open();
+    if (!sys.isEmpty()) {
+        sys.first();
+        LoadSystemValues();
+        sys.close();
+    }
+    if (state_.ActiveNotebookId == 0)
+        aNotebook->setEnabled(false);
+}
+
+void TfmMain::LoadSystemValues() {
+    const Dataset& sys = *dm_.tbSys;
+    const auto number = [&](const char* column) {
+        return int(sys.integer(QString::fromLatin1(column)));
+    };
+    SystemSettingsValues& s = state_.SystemSettings;
+    s.UserName = sys.text(QStringLiteral("USERNAME"));
+    s.DefaultFont = sys.text(QStringLiteral("DEFAULTFONT"));
+    s.DefaultFontSize = number("DEFAULTFONTSIZE");
+    s.ExternalBrowser = number("EXTERNALBROWSER");
+    s.IncludeUser = number("INCLUDEUSER");
+    s.IncludeLogo = number("INCLUDELOGO");
+    s.UserAddress =
+        QStringList{sys.text(QStringLiteral("ADDRESS1")), sys.text(QStringLiteral("CITY")),
+                    sys.text(QStringLiteral("STATE")), sys.text(QStringLiteral("COUNTRY"))}
+            .join(QLatin1Char(' '));
+    const int iconSize = number("LARGEFONTS") ? 32 : 16;
+    ModulesBar->setIconSize(QSize(iconSize, iconSize));
+    if (state_.ActiveNotebookId == 0)
+        state_.ActiveNotebookId = sys.integer(QStringLiteral("DEFAULTNBID"));
+    if (number("MAXSTARTWINDOW"))
+        showMaximized();
+    else if (isMaximized())
+        showNormal();
+    s.ShowHint = number("SHOWHINT");
+    s.CloseBox = number("CLOSEBOX");
+    s.GridLine = number("GRIDLINE");
+    s.GridStyle = number("GRIDSTYLE");
+    s.GroupLists = number("GROUPLISTS");
+    aBrowser->setVisible(s.ExternalBrowser == 0);
+}
+
+QWidget* TfmMain::createModule(int module) {
+    switch (module) {
+    case Introduction:
+        return new TfmIntroduction(state_);
+    case Notebook:
+        return new HeaderOnlyModule(state_.ActiveNotebookName);
+    case WebBrowser:
+        return new HeaderOnlyModule(QStringLiteral("Web Browser"));
+    case Categories:
+        return new HeaderOnlyModule(QStringLiteral("Categories"));
+    case AddressBook:
+        return new HeaderOnlyModule(QStringLiteral("Address Book"));
+    case Sources:
+        return new HeaderOnlyModule(QStringLiteral("Sources"));
+    case Events:
+        return new HeaderOnlyModule(QStringLiteral("Events"));
+    case People:
+        return new HeaderOnlyModule(QStringLiteral("People"));
+    case Forms:
+        return new HeaderOnlyModule(QStringLiteral("Forms"));
+    default:
+        return nullptr;
+    }
+}
+
+void TfmMain::ShowModule(int module) {
+    if (state_.ActiveModule == Notebook)
+        state_.LastNoteItem = state_.CurrentNoteItem;
+    if (module == 99)
+        module = Introduction;
+    if (module == NotebookManager)
+        return; // the Notebook Manager panel comes with its own window
+    QWidget* next = createModule(module);
+    if (!next)
+        return;
+    LblHeader->hide();
+    NotebookManagerBar->hide();
+    if (module_) {
+        DisplayPanel->removeWidget(module_);
+        delete module_;
+    }
+    state_.ActiveModule = module;
+    module_ = next;
+    DisplayPanel->addWidget(next);
+    DisplayPanel->setCurrentWidget(next);
+}
+
+void TfmMain::OpenLink(const QString& text) {
+    bool opened = false;
+    switch (classifyLink(text)) {
+    case LinkKind::Mail:
+        opened = openUrl(QUrl(QStringLiteral("mailto:") + text.trimmed()));
+        break;
+    case LinkKind::Web:
+        if (state_.SystemSettings.ExternalBrowser == 1) {
+            opened = openUrl(QUrl::fromUserInput(text.trimmed()));
+        } else {
+            state_.BrowserStartUrl = text;
+            ShowModule(WebBrowser);
+            opened = true;
+        }
+        break;
+    case LinkKind::File:
+        if (!QFileInfo::exists(text)) {
+            ShowNotice(1, QStringLiteral("File Not Found"),
+                       QStringLiteral("The document cannot be located. It may have been moved to "
+                                      "a different\r\ndirectory, renamed or deleted. \r\n\r\nIf "
+                                      "the document is stored on this computer access the Note "
+                                      "to\r\nwhich it is linked and correct the file path."));
+            return;
+        }
+        opened = openUrl(QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath()));
+        break;
+    }
+    if (!opened) {
+        ShowNotice(1, QStringLiteral("File Not Found"),
+                   QStringLiteral("The URL or Document requested cannot be located or its format "
+                                  "may \r\nnot be supported.\r\n\r\nPlease check the file path "
+                                  "for the document and/or file \r\nassociations on this "
+                                  "computer."));
+    }
+}
+
+void TfmMain::ShowMap(const QString& location) {
+    OpenLink(state_.MapSearchAddress + QString::fromUtf8(QUrl::toPercentEncoding(location)));
+}
+
+void TfmMain::SetProgress(int position) {
+    ProgressBar->setValue(std::clamp(position, 0, 100));
+    ProgressBar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmMain::SetStatusText(const QString& text) {
+    statusPanel_->setText(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int TfmMain::showModal(QDialog& window, int mode) {
+    window.setProperty("tag", mode);
+    return Interaction::current().runModal(window);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    ShowModule(Introduction);
+    if (state_.SystemSettings.CloseBox == 1 &&
+        !AskYesNo(4, QStringLiteral("Confirm"),
+                  QStringLiteral("Are you sure that you want to exit?"))) {
+        event->ignore();
+        return;
+    }
+    if (module_)
+        delete module_;
+    dm_.disconnectDatabase();
+    lock_->release();
+    event->accept();
 }
 
 // Forgets the stored data directory and asks for a new one. The running program keeps the
@@ -78,6 +385,7 @@ void TfmMain::ResetDataDirectory() {
                        .arg(QDir::toNativeSeparators(state_.DataDir)));
         return;
     }
+    ShowModule(Introduction);
     if (!forgetDataDirectory(state_))
         return;
     ResolveDataDirectory(state_);

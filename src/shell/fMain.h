@@ -1,35 +1,89 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
 
 class QAction;
 class QLabel;
 class QProgressBar;
 class QStackedWidget;
+class QToolBar;
+class QUrl;
 struct AppState;
+class Tdm;
 
-// The program's frame for the whole run: menu bar, status bar with its progress bar, header
-// label and the display panel that holds the module shown.
+// The program's frame for the whole run: menus, the Modules toolbar, the status bar with its
+// progress bar, and the display panel that holds the one module window shown.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Resolves the data directory unless the command line fixed it; when the user declines
     // to choose one, state.DataDirChoiceCancelled is set and the window must not be shown.
-    explicit TfmMain(AppState& state, QWidget* parent = nullptr);
+    TfmMain(AppState& state, Tdm& dm, QWidget* parent = nullptr);
+    ~TfmMain() override;
 
-    QAction* ResetPAth = nullptr;
-    QAction* FileExit1 = nullptr;
+    // Module numbers of ShowModule.
+    enum Module {
+        Introduction = 0,
+        Notebook = 1,
+        NotebookManager = 2,
+        WebBrowser = 3,
+        Categories = 4,
+        AddressBook = 5,
+        Sources = 7,
+        Events = 8,
+        People = 9,
+        Forms = 10
+    };
+
+    // The start once the window is shown: connect the database, check its tables, load the
+    // system settings and show the first module. Runs once; the first show calls it.
+    void FormShow();
+
+    void ShowModule(int module);
+    QWidget* moduleWindow() const { return module_; }
+    // Opens an e-mail address, a web address or a document; never lets an error escape.
+    void OpenLink(const QString& text);
+    void ShowMap(const QString& location);
+    void SetProgress(int position);
+    void SetStatusText(const QString& text);
+    // Shows a window modally with its mode number as its tag; the window's result.
+    int showModal(class QDialog& window, int mode = 0);
+
+    // How links are opened; tests replace it.
+    std::function<bool(const QUrl&)> openUrl;
+
+    QAction *aOpen, *ResetPAth, *FileExit1;
+    QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
+        *aEvents, *aPeople, *aForms;
+    QAction *SystemConfiguration, *aGettingStarted;
+    QToolBar *ModulesBar, *NotebookManagerBar;
+    QProgressBar* ProgressBar;
 
 public Q_SLOTS:
     void ResetDataDirectory();
+    void LoadSystemSettings();
+    void LoadSystemValues();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildActions();
     void buildMenus();
     void buildStatusBar();
+    QWidget* createModule(int module);
+    void reportStartError(const QString& text);
 
     AppState& state_;
-    QLabel* LblHeader = nullptr;
-    QStackedWidget* DisplayPanel = nullptr;
-    QLabel* statusPanel_ = nullptr;
-    QProgressBar* ProgressBar = nullptr;
+    Tdm& dm_;
+    QLabel* LblHeader;
+    QStackedWidget* DisplayPanel;
+    QLabel* statusPanel_;
+    QPointer<QWidget> module_;
+    bool started_ = false;
+    class DataLock* lock_;
 };

@@ -12,9 +12,9 @@ struct SystemSettingsValues {
     int ExternalBrowser = 0;
     int IncludeUser = 0;
     int IncludeLogo = 0;
-    int ShowHint = 1;
+    int ShowHint = 0;
     int CloseBox = 0;
-    int GridLine = 1;
+    int GridLine = 0;
     int GridStyle = 0;
     int GroupLists = 0;
 };
@@ -46,6 +46,8 @@ struct AppState {
     int ActiveModule = 0;
     qint64 LastNoteItem = 0;
     QString BrowserStartUrl;
+    // The web map service's search address; ShowMap appends the location.
+    QString MapSearchAddress = QStringLiteral("https://www.openstreetmap.org/search?query=");
 
     // The open Notebook: its number (0 for none), name, screen labels, file numbering and
     // Family File.

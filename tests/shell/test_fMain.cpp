@@ -1,10 +1,18 @@
+#include "shell/OpenLink.h"
+#include "shell/fIntroduction.h"
 #include "shell/fMain.h"
 #include "store/AppState.h"
+#include "store/Schema.h"
+#include "store/StoreDatabase.h"
+#include "store/datamod.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -18,58 +26,190 @@ QByteArray readAll(const QString& path) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // A main window on its own data directory, as the command line's --data-dir gives it.
+    TfmMain& startOn(const QString& dataDir) {
+        state.DataDir = dataDir;
+        state.DataDirFixed = true;
+        window = std::make_unique<TfmMain>(state, dm);
+        window->openUrl = [this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+        return *window;
+    }
+
+    // A data directory whose system settings row holds the given values.
+    QString dataWithSettings(const QString& assignments) {
+        const QString dir = program.mkdir(QStringLiteral("data"));
+        Database db;
+        openStoreDatabase(db, dir);
+        UpgradeSchema(db);
+        db.exec(
+            QStringLiteral("INSERT INTO pelsys (DEFAULTFONTSIZE) VALUES (8); UPDATE pelsys SET ") +
+            assignments);
+        return dir;
+    }
+
     TempDir program;
     AppState state = initialAppState(program.path());
+    Tdm dm{state};
+    std::unique_ptr<TfmMain> window;
+    QStringList opened;
+    ScriptedInteraction ui;
 };
 
 TEST_F(MainWindowTest, CreationResolvesTheDataDirectoryAndSetsTheCaption) {
-    ScriptedInteraction ui;
     ui.answer(MessageButton::Yes);
-    TfmMain window(state);
-    EXPECT_EQ(window.windowTitle(), state.ProductName + QLatin1Char(' ') + state.FileVersion);
+    TfmMain created(state, dm);
+    EXPECT_EQ(created.windowTitle(), state.ProductName + QLatin1Char(' ') + state.FileVersion);
     EXPECT_EQ(state.DataDir, state.DefaultDataDir);
     EXPECT_FALSE(state.DataDirChoiceCancelled);
 }
 
 TEST_F(MainWindowTest, DecliningAtCreationLeavesTheWindowUnshown) {
-    ScriptedInteraction ui;
-    TfmMain window(state); // the question and the picker go unanswered
+    TfmMain created(state, dm); // the question and the picker go unanswered
     EXPECT_TRUE(state.DataDirChoiceCancelled);
     EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Action Cancelled"));
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(created.isVisible());
 }
 
-TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceButKeepsNothingElse) {
-    ScriptedInteraction ui;
+TEST_F(MainWindowTest, FirstStartOnAnEmptyDirectoryShowsTheIntroduction) {
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("empty")));
+    main.FormShow();
+    EXPECT_TRUE(ui.requests().empty());
+    EXPECT_NE(qobject_cast<TfmIntroduction*>(main.moduleWindow()), nullptr);
+    EXPECT_EQ(state.ActiveModule, TfmMain::Introduction);
+    EXPECT_FALSE(main.aNotebook->isEnabled());
+    EXPECT_EQ(state.SystemSettings.GridLine, 0);
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM pelcfg")).toInt(), 0);
+}
+
+TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral("DEFAULTNBID = 3, CLOSEBOX = 1")));
+    main.FormShow();
+    EXPECT_EQ(state.ActiveNotebookId, 3);
+    EXPECT_EQ(state.ActiveModule, TfmMain::Notebook);
+    EXPECT_TRUE(main.aNotebook->isEnabled());
+    EXPECT_EQ(state.SystemSettings.CloseBox, 1);
+    EXPECT_FALSE(dm.tbSys->active());
+}
+
+TEST_F(MainWindowTest, ExternalBrowserHidesTheWebBrowserCommandAndOpensOutside) {
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral("EXTERNALBROWSER = 1")));
+    main.FormShow();
+    EXPECT_FALSE(main.aBrowser->isVisible());
+    main.OpenLink(QStringLiteral("http://www.freebmd.org.uk"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.freebmd.org.uk")});
+    EXPECT_NE(state.ActiveModule, TfmMain::WebBrowser);
+}
+
+TEST_F(MainWindowTest, WebAddressesOpenInTheBrowserModuleByDefault) {
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    main.FormShow();
+    EXPECT_TRUE(main.aBrowser->isVisible());
+    main.OpenLink(QStringLiteral("WWW.FAMILYSEARCH.ORG"));
+    EXPECT_EQ(state.ActiveModule, TfmMain::WebBrowser);
+    EXPECT_EQ(state.BrowserStartUrl, QStringLiteral("WWW.FAMILYSEARCH.ORG"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(OpenLink, ClassifiesMailWebAndFiles) {
+    const struct {
+        const char* text;
+        LinkKind kind;
+    } cases[] = {
+        {"archives@somerset.gov.uk", LinkKind::Mail},
+        {"WWW.NATIONALARCHIVES.GOV.UK", LinkKind::Web},
+        {"Http://mixed.example", LinkKind::File}, // neither all lower nor all upper case
+        {"info@www.example.org", LinkKind::Web},
+        {"HTTP://EXAMPLE.ORG", LinkKind::Web},
+        {"/home/me/census 1851.pdf", LinkKind::File},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classifyLink(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+TEST_F(MainWindowTest, LinksToMailAndFilesAndMissingFiles) {
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    main.OpenLink(QStringLiteral("vicar@stmary.example"));
+    const QString document = program.filePath(QStringLiteral("will.txt"));
+    QFile(document).open(QIODevice::WriteOnly);
+    main.OpenLink(document);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("mailto:vicar@stmary.example"),
+                                   QUrl::fromLocalFile(document).toString()}));
+    main.OpenLink(program.filePath(QStringLiteral("missing.pdf")));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("File Not Found"));
+    EXPECT_TRUE(
+        ui.messages()[0].text.startsWith(QStringLiteral("The document cannot be located.")));
+    main.openUrl = [](const QUrl&) { return false; };
+    main.OpenLink(document);
+    EXPECT_TRUE(ui.messages().back().text.startsWith(
+        QStringLiteral("The URL or Document requested cannot be located")));
+}
+
+TEST_F(MainWindowTest, CloseBoxAnsweredNoKeepsTheProgramOnTheIntroduction) {
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral("CLOSEBOX = 1")));
+    main.FormShow();
+    main.ShowModule(TfmMain::AddressBook);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&main, &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(state.ActiveModule, TfmMain::Introduction);
+    EXPECT_EQ(ui.messages().back().text, QStringLiteral("Are you sure that you want to exit?"));
+    EXPECT_TRUE(dm.dBase.isOpen());
     ui.answer(MessageButton::Yes);
-    TfmMain window(state);
+    QCloseEvent again;
+    QCoreApplication::sendEvent(&main, &again);
+    EXPECT_TRUE(again.isAccepted());
+    EXPECT_FALSE(dm.dBase.isOpen());
+}
+
+TEST_F(MainWindowTest, ModuleNumbersSwitchTheDisplay) {
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    main.FormShow();
+    main.ShowModule(TfmMain::Sources);
+    EXPECT_EQ(state.ActiveModule, TfmMain::Sources);
+    main.ShowModule(99);
+    EXPECT_EQ(state.ActiveModule, TfmMain::Introduction);
+    main.ShowModule(6); // not a module
+    EXPECT_EQ(state.ActiveModule, TfmMain::Introduction);
+}
+
+TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceAndDecliningLeavesItEmpty) {
+    ui.answer(MessageButton::Yes);
+    TfmMain created(state, dm);
     TempDir next;
     ui.answer(MessageButton::No);
     ui.answer(next.path());
-    window.ResetPAth->trigger();
-    EXPECT_EQ(window.ResetPAth->text(), QStringLiteral("Reset Data Path"));
+    created.ResetPAth->trigger();
+    EXPECT_EQ(created.ResetPAth->text(), QStringLiteral("Reset Data Path"));
     EXPECT_EQ(readAll(state.SettingsFile), "[Path]\nDataDir=" + next.path().toUtf8() + "\n");
-}
-
-TEST_F(MainWindowTest, ResetDataPathDeclinedLeavesAnEmptyStoredPath) {
-    ScriptedInteraction ui;
-    ui.answer(MessageButton::Yes);
-    TfmMain window(state);
-    window.ResetDataDirectory(); // question and picker unanswered
+    created.ResetDataDirectory(); // question and picker unanswered
     EXPECT_TRUE(state.DataDirChoiceCancelled);
     EXPECT_EQ(readAll(state.SettingsFile), "[Path]\nDataDir=\n");
 }
 
 TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
-    state.DataDir = program.mkdir(QStringLiteral("given"));
-    state.DataDirFixed = true;
-    ScriptedInteraction ui;
-    TfmMain window(state);
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("given")));
     EXPECT_TRUE(ui.requests().empty());
-    window.ResetDataDirectory();
+    main.ResetDataDirectory();
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_TRUE(ui.messages().front().text.contains(state.DataDir));
     EXPECT_FALSE(QFile::exists(state.SettingsFile));
+}
+
+TEST_F(MainWindowTest, ASecondProgramOnTheSameDirectoryIsRefused) {
+    const QString dir = program.mkdir(QStringLiteral("shared"));
+    TfmMain& first = startOn(dir);
+    first.FormShow();
+    AppState otherState = state;
+    Tdm otherDm(otherState);
+    TfmMain second(otherState, otherDm);
+    second.FormShow();
+    EXPECT_TRUE(otherState.DataDirChoiceCancelled);
+    EXPECT_FALSE(otherDm.dBase.isOpen());
+    EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Pelmar is already running"));
 }
 
 } // namespace
