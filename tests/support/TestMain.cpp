@@ -1,5 +1,6 @@
 // Test runner for every test program: a QApplication on the offscreen platform, so that
-// windows can be created and driven through their slots without a display.
+// windows can be created and driven through their slots without a display, and the folder of
+// other programs' files in PELMAR_INTEROP_DIR.
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("PELMAR_INTEROP_DIR"))
+        qputenv("PELMAR_INTEROP_DIR", PELMAR_INTEROP_DIR_DEFAULT);
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
