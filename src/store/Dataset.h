@@ -105,6 +105,7 @@ public:
 
     // Filter: the rows shown while `filtered` is on.
     void setFilter(const Filter& filter);
+    const Filter& filter() const { return filter_; }
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
     // Whether text conditions built by equalsFilter() compare case-sensitively.
