@@ -1,5 +1,6 @@
 #include "PropertyGrid.h"
 
+#include "CollapsibleHeader.h"
 #include "DataErrors.h"
 #include "store/Dataset.h"
 
@@ -8,13 +9,10 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,83 +24,6 @@ constexpr int captionPadding = 12;
 QColor gridLineColor(const QPalette& palette) {
     return palette.color(QPalette::Mid).lighter(130);
 }
-
-// The band of a category: arrow, bold caption; a click, Space or Enter opens or closes it,
-// Left closes and Right opens.
-class CategoryHeader : public QWidget {
-public:
-    CategoryHeader(const QString& caption, std::function<void(bool)> setExpanded,
-                   const std::function<bool()>& expanded, const std::function<QColor()>& color)
-        : caption_(caption)
-        , setExpanded_(std::move(setExpanded))
-        , expanded_(expanded)
-        , color_(color) {
-        setFocusPolicy(Qt::StrongFocus);
-        QFont bold = font();
-        bold.setBold(true);
-        setFont(bold);
-        setFixedHeight(fontMetrics().height() + 8);
-        setAccessibleName(caption);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QColor band = color_();
-        p.fillRect(rect(), band);
-        p.setPen(gridLineColor(palette()));
-        p.drawLine(0, height() - 1, width(), height() - 1);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = QRect(3, (height() - 12) / 2, 12, 12);
-        const QColor text = band.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
-        arrow.palette.setColor(QPalette::ButtonText, text);
-        arrow.palette.setColor(QPalette::WindowText, text);
-        style()->drawPrimitive(expanded_() ? QStyle::PE_IndicatorArrowDown
-                                           : QStyle::PE_IndicatorArrowRight,
-                               &arrow, &p, this);
-        p.setPen(text);
-        const QRect textRect = rect().adjusted(captionIndent, 0, -4, -1);
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, caption_);
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(1, 1, -2, -2);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent*) override {
-        setFocus(Qt::MouseFocusReason);
-        setExpanded_(!expanded_());
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            setExpanded_(!expanded_());
-            break;
-        case Qt::Key_Left:
-            setExpanded_(false);
-            break;
-        case Qt::Key_Right:
-            setExpanded_(true);
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        update();
-    }
-
-private:
-    QString caption_;
-    std::function<void(bool)> setExpanded_;
-    std::function<bool()> expanded_;
-    std::function<QColor()> color_;
-};
 
 // One line of the grid: the caption cell, painted here, and the editor beside it. The caption
 // cell takes the highlight colour while its editor has the focus.
@@ -330,9 +251,11 @@ void PropertyRow::applyHint(bool shown) {
 PropertyCategory::PropertyCategory(PropertyGrid& grid, const QString& caption)
     : grid_(grid)
     , caption_(caption) {
-    header_ = new CategoryHeader(
-        caption, [this](bool expanded) { setExpanded(expanded); }, [this] { return expanded_; },
-        [this] { return grid_.categoryColor_; });
+    auto* header = new CollapsibleHeader(caption);
+    header->setBandColor(grid.categoryColor_);
+    QObject::connect(header, &CollapsibleHeader::expandedChanged, &grid,
+                     [this] { updateRowVisibility(); });
+    header_ = header;
 }
 
 PropertyRow* PropertyCategory::addRow(const QString& field, const QString& caption,
@@ -356,22 +279,24 @@ void PropertyCategory::setVisible(bool visible) {
     updateRowVisibility();
 }
 
+bool PropertyCategory::isExpanded() const {
+    return static_cast<CollapsibleHeader*>(header_)->isExpanded();
+}
+
 void PropertyCategory::setExpanded(bool expanded) {
-    expanded_ = expanded;
-    header_->update();
-    updateRowVisibility();
+    static_cast<CollapsibleHeader*>(header_)->setExpanded(expanded);
 }
 
 void PropertyCategory::updateRowVisibility() {
     for (const auto& row : rows_)
-        row->rowWidget_->setVisible(visible_ && expanded_ && row->visible_);
+        row->rowWidget_->setVisible(visible_ && isExpanded() && row->visible_);
 }
 
 // PropertyGrid --------------------------------------------------------------------------------
 
 PropertyGrid::PropertyGrid(QWidget* parent)
     : QScrollArea(parent) {
-    categoryColor_ = palette().color(QPalette::Window).darker(112);
+    categoryColor_ = CollapsibleHeader::defaultBandColor(palette());
     canvas_ = new QWidget;
     canvas_->setBackgroundRole(QPalette::Base);
     canvas_->setAutoFillBackground(true);
@@ -435,7 +360,7 @@ PropertyRow* PropertyGrid::row(const QString& fieldName) const {
 void PropertyGrid::setCategoryColor(const QColor& color) {
     categoryColor_ = color;
     for (const auto& category : categories_)
-        category->header_->update();
+        static_cast<CollapsibleHeader*>(category->header_)->setBandColor(color);
 }
 
 void PropertyGrid::setHintsShown(bool shown) {

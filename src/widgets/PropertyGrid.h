@@ -116,7 +116,7 @@ public:
 
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
-    bool isExpanded() const { return expanded_; }
+    bool isExpanded() const;
     void setExpanded(bool expanded);
     QWidget* headerWidget() const { return header_; }
 
@@ -130,7 +130,6 @@ private:
     QString caption_;
     QWidget* header_ = nullptr;
     bool visible_ = true;
-    bool expanded_ = true;
     std::vector<std::unique_ptr<PropertyRow>> rows_;
 };
 
