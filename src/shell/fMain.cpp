@@ -1,7 +1,9 @@
 #include "fMain.h"
 
 #include "OpenLink.h"
+#include "fConfiguration.h"
 #include "fIntroduction.h"
+#include "fNoteBookPreferences.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
@@ -111,11 +113,11 @@ void TfmMain::buildActions() {
     // Commands the main window holds but never shows.
     for (QAction* hidden : {aEvents, aPeople, aForms})
         hidden->setVisible(false);
-    // The options window and the Notebook Manager come with their own windows.
-    SystemConfiguration->setVisible(false);
+    // The Notebook Manager comes with its own window.
     aOpen->setVisible(false);
 
     connect(ResetPAth, &QAction::triggered, this, &TfmMain::ResetDataDirectory);
+    connect(SystemConfiguration, &QAction::triggered, this, &TfmMain::SystemConfigurationExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     const std::pair<QAction*, int> modules[] = {{OpenNotebookManager, NotebookManager},
                                                 {aNotebook, Notebook},
@@ -154,7 +156,6 @@ void TfmMain::buildMenus() {
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(SystemConfiguration);
-    tools->menuAction()->setVisible(false); // its commands come with their windows
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(aGettingStarted);
 }
@@ -356,6 +357,23 @@ void TfmMain::SetStatusText(const QString& text) {
 int TfmMain::showModal(QDialog& window, int mode) {
     window.setProperty("tag", mode);
     return Interaction::current().runModal(window);
+}
+
+void TfmMain::SystemConfigurationExecute() {
+    TfmConfiguration window(dm_, this);
+    if (showModal(window) != QDialog::Accepted)
+        return;
+    if (dm_.tbSys->editing())
+        dm_.tbSys->post();
+    if (!dm_.tbSys->isEmpty())
+        LoadSystemValues();
+}
+
+void TfmMain::ShowNotebookPreferences() {
+    TfmNoteBookPreferences window(dm_, this);
+    showModal(window);
+    if (dm_.tbConfig->editing())
+        dm_.tbConfig->post();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {

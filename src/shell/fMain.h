@@ -64,6 +64,10 @@ public:
 
 public Q_SLOTS:
     void ResetDataDirectory();
+    // Options . . .: the system settings; Save posts them and applies them at once.
+    void SystemConfigurationExecute();
+    // The current Notebook row of tbConfig in the Notebook Preferences window, posted on close.
+    void ShowNotebookPreferences();
     void LoadSystemSettings();
     void LoadSystemValues();
 

@@ -490,9 +490,11 @@ duplicateKeyMessage(QString caption, QString text) {
     };
 }
 
+// A Notebook row gets a default screen label while no Notebook has been opened in this run,
+// but never over a label the user typed.
 void setDefaultLabel(Dataset& ds, const QString& stateLabel, const char* column,
                      const char* label) {
-    if (stateLabel.isEmpty())
+    if (stateLabel.isEmpty() && ds.text(QString::fromLatin1(column)).trimmed().isEmpty())
         ds.setValue(QString::fromLatin1(column), QString::fromLatin1(label));
 }
 
