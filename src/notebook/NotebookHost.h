@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QDialog;
+
+// What the Notebook window asks of the main window that shows it.
+class NotebookHost {
+public:
+    virtual ~NotebookHost() = default;
+
+    // The main window's Notebook command (enabled while a Notebook is open).
+    virtual void setNotebookCommandEnabled(bool enabled) = 0;
+    // The Note commands (New, Edit, Copy, Delete, Save, Cancel) that the main window shows on
+    // its own tool bar while the Notebook window is shown; an empty list takes them away.
+    virtual void setNoteActions(const QList<QAction*>& actions) = 0;
+    // Opens another Notebook as the Notebook Manager does; false when it could not be opened
+    // (the user has been told why).
+    virtual bool openNotebook(qint64 notebookId) = 0;
+    virtual void showNotebookPreferences() = 0;
+    virtual void openLink(const QString& link) = 0;
+    // Shows a window modally with its mode number; the window's result.
+    virtual int showModal(QDialog& window, int mode) = 0;
+};
