@@ -1,0 +1,178 @@
+#include "store/Archive.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+struct TestEntry {
+    QByteArray name;
+    QByteArray data;
+    zip_uint32_t unixMode = 0; // file type and permissions; 0 leaves libzip's default
+};
+
+// Writes an archive entry by entry, as another program might, whatever the names say.
+void writeZip(const QString& path, const std::vector<TestEntry>& entries) {
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const TestEntry& entry : entries) {
+        zip_source_t* source =
+            zip_source_buffer(zip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        const zip_int64_t index = zip_file_add(zip, entry.name.constData(), source, 0);
+        ASSERT_GE(index, 0) << zip_strerror(zip);
+        // Stored, so that a test can find and damage an entry's bytes.
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        if (entry.unixMode != 0) {
+            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             entry.unixMode << 16);
+        }
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QStringList folderContents(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    QString archive() const { return dir.filePath(QStringLiteral("test.zip")); }
+    // Where archives are extracted; it must stay empty when an archive is refused.
+    QString target() const { return dir.filePath(QStringLiteral("target")); }
+    void SetUp() override { QDir().mkpath(target()); }
+
+    void expectRefused(const std::string& phrase) {
+        try {
+            extractArchive(archive(), target());
+            ADD_FAILURE() << "the archive was extracted";
+        } catch (const ArchiveError& error) {
+            EXPECT_NE(error.message().toStdString().find(phrase), std::string::npos)
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(folderContents(target()), QStringList()) << "something was left behind";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ArchiveTest, FilesComeBackUnderTheirNamesInATemporaryFolderThatGoesAway) {
+    const QString source = dir.mkdir(QStringLiteral("source"));
+    const QByteArray big(300000, 'x');
+    writeFile(source + QStringLiteral("/pelmar.db"), big);
+    writeFile(source + QStringLiteral("/Reports/Übersicht ω.txt"), "Grüße\n");
+    createArchive(archive(), source,
+                  {QStringLiteral("pelmar.db"), QStringLiteral("Reports/Übersicht ω.txt")});
+    EXPECT_NO_THROW(testArchive(archive()));
+
+    QString folder;
+    {
+        const ExtractedArchive extracted = extractArchive(archive(), target());
+        folder = extracted.folder();
+        EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(target()).absolutePath());
+        EXPECT_EQ(extracted.files(), QStringList({QStringLiteral("pelmar.db"),
+                                                  QStringLiteral("Reports/Übersicht ω.txt")}));
+        EXPECT_EQ(readAll(extracted.filePath(QStringLiteral("pelmar.db"))), big);
+        EXPECT_EQ(readAll(extracted.filePath(QStringLiteral("Reports/Übersicht ω.txt"))),
+                  QByteArray("Grüße\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(ArchiveTest, CreatingFromAMissingFileNamesItAndWritesNoArchive) {
+    try {
+        createArchive(archive(), dir.path(), {QStringLiteral("absent.db")});
+        FAIL() << "no error";
+    } catch (const ArchiveError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("absent.db"))) << error.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+}
+
+struct HostileArchive {
+    const char* what;
+    std::vector<TestEntry> entries;
+    std::string phrase;
+};
+
+TEST_F(ArchiveTest, EntriesThatWouldLandOutsideTheFolderAreRefusedBeforeAnythingIsWritten) {
+    const HostileArchive cases[] = {
+        {"absolute path", {{"good.txt", "a"}, {"/tmp/evil.txt", "b"}}, "is an absolute path"},
+        {"drive letter", {{"C:\\evil.txt", "b"}}, "is an absolute path"},
+        {"backslash root", {{"\\evil.txt", "b"}}, "is an absolute path"},
+        {"parent folder", {{"good.txt", "a"}, {"../evil.txt", "b"}}, "\"..\""},
+        {"parent inside", {{"a/../../evil.txt", "b"}}, "\"..\""},
+        {"parent with backslashes", {{"a\\..\\..\\evil.txt", "b"}}, "\"..\""},
+        {"symbolic link", {{"link", "/etc/passwd", 0120777}}, "symbolic link"},
+        {"device", {{"dev", "", 0020666}}, "neither a file nor a folder"},
+        {"no name", {{"./", ""}}, "has no name"},
+        {"one file twice", {{"a.txt", "1"}, {"./a.txt", "2"}}, "cannot be written"},
+    };
+    for (const HostileArchive& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeZip(archive(), c.entries);
+        expectRefused(c.phrase);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.txt"))));
+}
+
+TEST_F(ArchiveTest, ExpandedSizeAndEntryCountLimitsNameTheFigures) {
+    writeZip(archive(), {{"a", QByteArray(600, '0')}, {"b", QByteArray(600, '0')}});
+    try {
+        extractArchive(archive(), target(), {10, 1000});
+        FAIL() << "no error";
+    } catch (const ArchiveError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("expands to more than")))
+            << error.what();
+    }
+    writeZip(archive(), {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    try {
+        extractArchive(archive(), target(), {2, 1000});
+        FAIL() << "no error";
+    } catch (const ArchiveError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("holds 3 entries; at most 2")))
+            << error.what();
+    }
+    EXPECT_EQ(folderContents(target()), QStringList());
+    EXPECT_EQ(extractArchive(archive(), target(), {3, 3}).files().size(), 3);
+}
+
+TEST_F(ArchiveTest, MissingNonZipAndDamagedArchivesGiveClearErrors) {
+    expectRefused("does not exist");
+
+    writeFile(archive(), "These are my notes, not an archive.\n");
+    expectRefused("is not a zip archive or is damaged");
+
+    // A stored entry whose data no longer matches its checksum.
+    const QByteArray text = "The parish register of Nether Stowey, 1818.";
+    writeZip(archive(), {{"register.txt", text}});
+    QByteArray bytes = readAll(archive());
+    const qsizetype at = bytes.indexOf("Nether");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'X';
+    writeFile(archive(), bytes);
+    expectRefused("is damaged");
+    EXPECT_THROW(testArchive(archive()), ArchiveError);
+
+    // Cut short: the central directory is gone.
+    writeFile(archive(), readAll(archive()).left(40));
+    expectRefused("is not a zip archive or is damaged");
+}
+
+} // namespace
