@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -200,6 +201,8 @@ public:
     }
 
     void build(QStringView rtf) {
+        // One edit block: the document updates its frames once, not after every table row.
+        cursor_.beginEditBlock();
         parse(rtf);
         if (table_)
             leaveTable();
@@ -207,6 +210,7 @@ public:
             cursor_.deletePreviousChar(); // the last paragraph mark ends the text, not a new line
         else
             applyParagraphFormat();
+        cursor_.endEditBlock();
     }
 
 protected:
@@ -620,11 +624,12 @@ private:
         QSize natural;
         if (picture.format == RtfPicture::Format::Png ||
             picture.format == RtfPicture::Format::Jpeg) {
-            const QImage image = QImage::fromData(picture.data);
-            if (!image.isNull()) {
+            QBuffer buffer;
+            buffer.setData(picture.data);
+            QImageReader reader(&buffer); // the header is enough: no need to decode here
+            natural = reader.size();
+            if (natural.isValid() && !natural.isEmpty())
                 data = picture.data;
-                natural = image.size();
-            }
         }
         QSizeF size(pixelsFromTwips(picture.displayWidthTwips()),
                     pixelsFromTwips(picture.displayHeightTwips()));

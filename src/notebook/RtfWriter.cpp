@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
 constexpr int textWidthTwips = 9360;   // a letter page less one-inch margins
-constexpr int hexLineLength = 128;
+constexpr qsizetype hexLineLength = 128;
 
 int twipsFromPixels(double pixels) {
     return int(std::lround(pixels * twipsPerPixel));
@@ -113,6 +114,7 @@ public:
         : document_(document) {}
 
     QString write() {
+        body_.reserve(document_.characterCount() * 4); // room for the markup, in one piece
         writeFrame(document_.rootFrame());
         QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n");
         rtf += fontTable() + colorTable() + listTables();
@@ -300,20 +302,25 @@ private:
     void writePicture(const QTextImageFormat& format) {
         const QByteArray data =
             pictureData(document_.resource(QTextDocument::ImageResource, QUrl(format.name())));
-        const QImage image = QImage::fromData(data);
-        if (image.isNull())
+        QBuffer buffer;
+        buffer.setData(data);
+        const QSize natural = QImageReader(&buffer).size(); // read from the header only
+        if (!natural.isValid() || natural.isEmpty())
             return; // nothing to show: a picture whose data is gone is left out
-        const double width = format.width() > 0 ? format.width() : image.width();
-        const double height = format.height() > 0 ? format.height() : image.height();
+        const double width = format.width() > 0 ? format.width() : natural.width();
+        const double height = format.height() > 0 ? format.height() : natural.height();
         body_ += QStringLiteral("{\\pict") +
                  (isJpeg(data) ? QStringLiteral("\\jpegblip") : QStringLiteral("\\pngblip")) +
-                 controlWord(u"picw", image.width()) + controlWord(u"pich", image.height()) +
+                 controlWord(u"picw", natural.width()) + controlWord(u"pich", natural.height()) +
                  controlWord(u"picwgoal", twipsFromPixels(width)) +
                  controlWord(u"pichgoal", twipsFromPixels(height)) + QLatin1Char('\n');
         const QByteArray hex = data.toHex();
+        QByteArray lines;
+        lines.reserve(hex.size() + hex.size() / hexLineLength + 2);
         for (qsizetype i = 0; i < hex.size(); i += hexLineLength)
-            body_ += QString::fromLatin1(hex.mid(i, hexLineLength)) + QLatin1Char('\n');
-        body_ += QLatin1Char('}');
+            lines.append(QByteArrayView(hex).sliced(i, std::min(hexLineLength, hex.size() - i)))
+                .append('\n');
+        body_ += QString::fromLatin1(lines) + QLatin1Char('}');
     }
 
     void writeTable(const QTextTable& table) {

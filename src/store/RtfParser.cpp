@@ -468,6 +468,9 @@ void RtfParser::handleTextRun(QStringView run) {
 }
 
 void RtfParser::handlePictureData(QStringView hex) {
+    const qsizetype start = picture_.data.size();
+    picture_.data.resize(start + hex.size() / 2 + 1);
+    char* out = picture_.data.data() + start;
     for (const QChar c : hex) {
         const int value = hexValue(c);
         if (value < 0)
@@ -475,10 +478,11 @@ void RtfParser::handlePictureData(QStringView hex) {
         if (pictureNibble_ < 0) {
             pictureNibble_ = value;
         } else {
-            picture_.data += char(pictureNibble_ << 4 | value);
+            *out++ = char(pictureNibble_ << 4 | value);
             pictureNibble_ = -1;
         }
     }
+    picture_.data.truncate(out - picture_.data.constData());
 }
 
 void RtfParser::skipCurrentGroup() {
