@@ -477,8 +477,15 @@ void DataGrid::setupColumns() {
 }
 
 void DataGrid::saveColumnState() {
+    // The last column is stretched over the rest of the view; that is no width of its own.
+    QHeaderView* header = view_->horizontalHeader();
+    int stretched = -1;
+    for (int visual = header->count() - 1; visual >= 0 && stretched < 0; --visual) {
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            stretched = header->logicalIndex(visual);
+    }
     for (int c = 0; c < model_->columnCount(); ++c) {
-        if (!view_->isColumnHidden(c))
+        if (!view_->isColumnHidden(c) && c != stretched)
             widths_[folded(model_->fieldName(c))] = view_->columnWidth(c);
     }
 }
