@@ -424,6 +424,7 @@ void DataGrid::setDataset(Dataset* dataset, const QStringList& columns) {
     view_->setModel(model_);
     delete oldSelection;
     delete old;
+    view_->horizontalHeader()->setSectionsClickable(ordersInDatabase());
     if (dataset_) {
         sortFields_ = dataset_->order();
         sortDescending_ = dataset_->orderDescending();
@@ -634,6 +635,10 @@ void DataGrid::followDataset() {
 // Sorting
 // ------------------------------------------------------------------------------------------------
 
+bool DataGrid::ordersInDatabase() const {
+    return dataset_ && !dataset_->isQuery();
+}
+
 void DataGrid::headerClicked(int column) {
     const QString field = model_ ? model_->fieldName(column) : QString();
     if (field.isEmpty())
@@ -643,6 +648,8 @@ void DataGrid::headerClicked(int column) {
 }
 
 void DataGrid::sortByColumn(const QString& field, Qt::SortOrder order) {
+    if (!ordersInDatabase())
+        return;
     sortFields_ = QStringList{field};
     sortDescending_ = order == Qt::DescendingOrder;
     applyOrder();
@@ -719,7 +726,7 @@ void DataGrid::toggleGroupBox() {
 }
 
 void DataGrid::setGroupColumn(const QString& field) {
-    if (!dataset_ || folded(field) == folded(groupField_))
+    if (!ordersInDatabase() || folded(field) == folded(groupField_))
         return;
     if (!field.isEmpty() && dataset_->fieldIndex(field) < 0)
         return;
@@ -898,7 +905,7 @@ Filter DataGrid::textFilter(const QString& field, const QString& pattern) {
 }
 
 void DataGrid::setColumnFilter(const QString& field, const QString& pattern) {
-    if (!dataset_ || !postPending())
+    if (!ordersInDatabase() || !postPending())
         return;
     const bool clearing = field.isEmpty() || pattern.isEmpty();
     if (clearing && !panelFiltering_)

@@ -29,6 +29,9 @@ struct SystemSettingsValues;
 // let the user show and hide columns from the header's menu. Rows keep one height, so that a
 // million rows scroll without being read; the preview adds a fixed height to every row and a
 // group caption band one row's height to the row that starts a group.
+//
+// Sorting, grouping, the filter panel and incremental search work on table datasets, whose
+// order and filter are conditions in the database; a query's rows stay as its SQL gives them.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -148,6 +151,7 @@ private:
     QString searchField() const;
     QString fieldLabel(const QString& field) const;
     bool postPending();
+    bool ordersInDatabase() const;
 
     QPointer<Dataset> dataset_;
     DatasetModel* model_ = nullptr;

@@ -426,4 +426,29 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
     EXPECT_TRUE(grid.isColumnVisible(QStringLiteral("TYPE")));
 }
 
+TEST_F(DataGridTest, AQueryGetsItsColumnsWhenItRunsAndPreviewsItsText) {
+    addRows({"Letter|To the vicar|Asked for the 1841 baptisms"});
+    Dataset query(db, QStringLiteral("dqViewCor"));
+    query.setSql(QStringLiteral("SELECT SID AS Item, TYPE AS Type, TITLE AS Name, NOTES AS "
+                                "Detail FROM src"));
+    query.setHiddenFields({QStringLiteral("Item")});
+    DataGrid grid;
+    grid.setDataset(&query);
+    EXPECT_EQ(grid.model()->columnCount(), 0);
+    query.open();
+    EXPECT_EQ(grid.model()->columnCount(), 4);
+    EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("Item")));
+    EXPECT_TRUE(grid.isColumnVisible(QStringLiteral("Detail")));
+    grid.setPreviewField(QStringLiteral("Detail"), 10);
+    grid.togglePreview();
+    EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("Detail")));
+    EXPECT_EQ(grid.previewText(0), QStringLiteral("Asked for the 1841 baptisms"));
+    EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(0),
+              grid.baseRowHeight() + grid.previewHeight());
+    // A query's rows keep the order its SQL gives: the grid offers no sorting or grouping.
+    EXPECT_FALSE(grid.view()->horizontalHeader()->sectionsClickable());
+    grid.setGroupColumn(QStringLiteral("Type"));
+    EXPECT_TRUE(grid.groupColumn().isEmpty());
+}
+
 } // namespace
