@@ -322,6 +322,7 @@ private:
         } else if (word == u"plain") {
             format = defaultCharFormat();
             setFontFamily(format, defaultFont());
+            state().hidden = false;
         } else if (word == u"v") {
             state().hidden = on;
         } else {

@@ -259,7 +259,8 @@ private:
                     body_ += QStringLiteral("}}}");
                 if (!target.isEmpty())
                     body_ += QStringLiteral("{\\field{\\*\\fldinst{HYPERLINK \"") +
-                             escaped(target) + QStringLiteral("\"}}{\\fldrslt{");
+                             escaped(QString(target).replace(u'"', QStringLiteral("%22"))) +
+                             QStringLiteral("\"}}{\\fldrslt{");
                 link = target;
             }
             if (format.isImageFormat()) {

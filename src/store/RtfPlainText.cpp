@@ -15,8 +15,18 @@ public:
 
 protected:
     void handleText(const QString& text) override {
+        if (hidden_.last())
+            return;
         text_ += text;
         endsWithParagraph_ = false;
+    }
+
+    // Hidden text (\v) is not shown, so it is not searched either.
+    void handleGroupStart() override { hidden_.append(hidden_.last()); }
+
+    void handleGroupEnd() override {
+        if (hidden_.size() > 1)
+            hidden_.removeLast();
     }
 
     void handleControlWord(const RtfToken& token) override {
@@ -24,6 +34,8 @@ protected:
         if (word == u"par" || word == u"sect" || word == u"page") {
             text_ += u'\n';
             endsWithParagraph_ = true;
+        } else if (word == u"v" || word == u"plain") {
+            hidden_.last() = word == u"v" && (!token.hasParam || token.param != 0);
         } else if (word == u"line") {
             handleText(QStringLiteral("\n"));
         } else if (word == u"cell" || word == u"nestcell") {
@@ -39,6 +51,7 @@ protected:
 private:
     QString text_;
     bool endsWithParagraph_ = false;
+    QList<bool> hidden_{false};
 };
 
 } // namespace

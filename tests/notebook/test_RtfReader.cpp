@@ -253,7 +253,8 @@ TEST(RtfReader, TextOfOtherFormsAndDestinations) {
         {"Plain note\nsecond line", u"Plain note\nsecond line"},
         {"{\\rtf1\\uc1 caf\\u233?\\'e9 {\\uc2\\u8364 EU}x}", u"caf\u00e9\u00e9 \u20acx"},
         {"{\\rtf1 a{\\footnote note}{\\*\\unknown{x}y}{\\header h}{\\*\\bkmkstart m}b}", u"ab"},
-        {"{\\rtf1 {{{{nested}}}} {\\v hidden}shown\\line next}", u"nested shown\nnext"},
+        {"{\\rtf1 {{{{nested}}}} {\\v hidden}shown\\line next\\v x\\plain y}",
+         u"nested shown\nnexty"},
         {"{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
          "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables\\par}\\cell\\row}",
          u"\nx\ty\t\n"},

@@ -64,6 +64,7 @@ const PlainTextCase plainTextCases[] = {
      u"see the site."},
     {"TableCells", "{\\rtf1\\trowd\\cellx100\\cellx200 A\\cell B\\cell\\row\\trowd C\\cell D\\cell\\row}",
      u"A\tB\nC\tD"},
+    {"HiddenTextLeftOut", "{\\rtf1 a{\\v hidden}b\\v c\\v0 d\\v e\\plain f}", u"abdf"},
     {"BinaryDataInBody", "{\\rtf1 a\\bin3 {}\\b}", u"ab"},
     {"BinaryDataInSkippedGroup", "{\\rtf1 a{\\*\\x\\bin2 }{}b}", u"ab"},
     {"UnbalancedOpen", "{\\rtf1 abc{\\b def", u"abcdef"},
