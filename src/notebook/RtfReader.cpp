@@ -796,7 +796,7 @@ void RtfReader::read(const QString& rtf, QTextDocument* document) {
     document->clear();
     if (RtfParser::looksLikeRtf(rtf))
         DocumentBuilder(document).build(rtf);
-    else
-        document->setPlainText(rtf);
+    else // Windows line ends would otherwise give an empty paragraph after each line
+        document->setPlainText(QString(rtf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     document->setUndoRedoEnabled(undo);
 }

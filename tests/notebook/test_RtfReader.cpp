@@ -250,7 +250,7 @@ TEST(RtfReader, TextOfOtherFormsAndDestinations) {
     };
     const Case cases[] = {
         {"", u""},
-        {"Plain note\nsecond line", u"Plain note\nsecond line"},
+        {"Plain note\r\nsecond line\nthird", u"Plain note\nsecond line\nthird"},
         {"{\\rtf1\\uc1 caf\\u233?\\'e9 {\\uc2\\u8364 EU}x}", u"caf\u00e9\u00e9 \u20acx"},
         {"{\\rtf1 a{\\footnote note}{\\*\\unknown{x}y}{\\header h}{\\*\\bkmkstart m}b}", u"ab"},
         {"{\\rtf1 {{{{nested}}}} {\\v hidden}shown\\line next\\v x\\plain y}",
