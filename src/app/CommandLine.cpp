@@ -129,8 +129,9 @@ QString helpText() {
     if (!commands().empty()) {
         text += QStringLiteral("\nCommands:\n");
         for (const Command& command : commands()) {
-            text += QStringLiteral("  %1 %2\n      %3\n")
-                        .arg(command.name, command.usage, command.summary);
+            const QString usage =
+                command.usage.isEmpty() ? QString() : QLatin1Char(' ') + command.usage;
+            text += QStringLiteral("  %1%2\n      %3\n").arg(command.name, usage, command.summary);
         }
     }
     return text;

@@ -1,5 +1,7 @@
 #include "fMain.h"
 
+#include "NotebookManagerPanel.h"
+#include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
@@ -21,12 +23,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,7 +55,8 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , state_(state)
     , dm_(dm)
-    , lock_(new DataLock) {
+    , lock_(new DataLock)
+    , notebookOps_(std::make_unique<NotebookOperations>(dm, state)) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(state.ProductName + QLatin1Char(' ') + state.FileVersion);
     resize(1180, 760);
@@ -74,6 +80,7 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     buildActions();
     buildMenus();
     buildStatusBar();
+    buildNotebookManager();
 
     dm_.progress = [this](int position) { SetProgress(position); };
     if (!state.DataDirFixed)
@@ -113,9 +120,8 @@ void TfmMain::buildActions() {
     // Commands the main window holds but never shows.
     for (QAction* hidden : {aEvents, aPeople, aForms})
         hidden->setVisible(false);
-    // The Notebook Manager comes with its own window.
-    aOpen->setVisible(false);
 
+    connect(aOpen, &QAction::triggered, this, [this] { ShowModule(NotebookManager); });
     connect(ResetPAth, &QAction::triggered, this, &TfmMain::ResetDataDirectory);
     connect(SystemConfiguration, &QAction::triggered, this, &TfmMain::SystemConfigurationExecute);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
@@ -135,6 +141,7 @@ void TfmMain::buildActions() {
 
 void TfmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
     file->addAction(aOpen);
     file->addAction(ResetPAth);
     file->addSeparator();
@@ -152,7 +159,12 @@ void TfmMain::buildMenus() {
     }
     NotebookManagerBar = addToolBar(QStringLiteral("NotebookManager"));
     NotebookManagerBar->setObjectName(QStringLiteral("NotebookManager"));
+    NotebookManagerBar->setMovable(false);
     NotebookManagerBar->hide();
+    NoteBar = addToolBar(QStringLiteral("Note"));
+    NoteBar->setObjectName(QStringLiteral("NoteBar"));
+    NoteBar->setMovable(false);
+    NoteBar->hide();
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(SystemConfiguration);
@@ -170,6 +182,63 @@ void TfmMain::buildStatusBar() {
     ProgressBar->setMaximumWidth(240);
     ProgressBar->hide();
     statusBar()->addPermanentWidget(ProgressBar);
+}
+
+void TfmMain::buildNotebookManager() {
+    managerPanel_ = new NotebookManagerPanel(dm_, state_, *notebookOps_, DisplayPanel);
+    DisplayPanel->addWidget(managerPanel_);
+    managerPanel_->showPreferences = [this] { ShowNotebookPreferences(); };
+    notebookOps_->showProgressBar = [this](bool visible) { ProgressBar->setVisible(visible); };
+    notebookOps_->openActiveNotebook = [this] { OpenActiveNotebook(); };
+
+    auto* edit = new QToolButton(NotebookManagerBar);
+    edit->setText(QStringLiteral("Edit"));
+    edit->setMenu(managerPanel_->editMenu);
+    edit->setPopupMode(QToolButton::InstantPopup);
+    NotebookManagerBar->addWidget(edit);
+    NotebookManagerBar->addSeparator();
+    NotebookManagerBar->addWidget(
+        new QLabel(QStringLiteral(" New Notebook  "), NotebookManagerBar));
+    managerPanel_->edNewNotebook->setParent(NotebookManagerBar);
+    managerPanel_->edNewNotebook->setMaximumWidth(260);
+    NotebookManagerBar->addWidget(managerPanel_->edNewNotebook);
+    NotebookManagerBar->addAction(managerPanel_->NBMCreate);
+    QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    file->insertAction(ResetPAth, managerPanel_->NBMLoadSample);
+}
+
+void TfmMain::ShowNotebookManager() {
+    LblHeader->setText(QStringLiteral("Notebook Manager"));
+    LblHeader->show();
+    managerPanel_->ShowNotebookManager();
+    NotebookManagerBar->show();
+    DisplayPanel->setCurrentWidget(managerPanel_);
+}
+
+void TfmMain::OpenActiveNotebook() {
+    dm_.tbConfig->open();
+    const bool opened = notebookOps_->OpenNotebook(state_.ActiveNotebookId);
+    dm_.tbConfig->close();
+    if (opened)
+        ShowModule(Notebook);
+}
+
+bool TfmMain::openNotebook(qint64 notebookId) {
+    state_.ActiveNotebookId = notebookId;
+    dm_.tbConfig->open();
+    const bool opened = notebookOps_->OpenNotebook(notebookId);
+    dm_.tbConfig->close();
+    return opened;
+}
+
+void TfmMain::setNotebookCommandEnabled(bool enabled) {
+    aNotebook->setEnabled(enabled);
+}
+
+void TfmMain::setNoteActions(const QList<QAction*>& actions) {
+    NoteBar->clear();
+    NoteBar->addActions(actions);
+    NoteBar->setVisible(!actions.isEmpty());
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -198,7 +267,10 @@ void TfmMain::FormShow() {
         reportStartError(QString::fromStdString(error.what()));
         return;
     }
-    ShowModule(state_.ActiveNotebookId == 0 ? Introduction : Notebook);
+    if (state_.ActiveNotebookId == 0)
+        ShowModule(Introduction);
+    else
+        OpenActiveNotebook();
 }
 
 // An error at start ends the start; the window stays open without a module so the user can
@@ -286,8 +358,10 @@ void TfmMain::ShowModule(int module) {
         state_.LastNoteItem = state_.CurrentNoteItem;
     if (module == 99)
         module = Introduction;
-    if (module == NotebookManager)
-        return; // the Notebook Manager panel comes with its own window
+    if (module == NotebookManager) {
+        ShowNotebookManager();
+        return;
+    }
     QWidget* next = createModule(module);
     if (!next)
         return;

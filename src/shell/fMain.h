@@ -1,9 +1,12 @@
 #pragma once
 
+#include "notebook/NotebookHost.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -12,11 +15,13 @@ class QStackedWidget;
 class QToolBar;
 class QUrl;
 struct AppState;
+class NotebookManagerPanel;
+class NotebookOperations;
 class Tdm;
 
 // The program's frame for the whole run: menus, the Modules toolbar, the status bar with its
 // progress bar, and the display panel that holds the one module window shown.
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public NotebookHost {
     Q_OBJECT
 public:
     // Resolves the data directory unless the command line fixed it; when the user declines
@@ -50,7 +55,18 @@ public:
     void SetProgress(int position);
     void SetStatusText(const QString& text);
     // Shows a window modally with its mode number as its tag; the window's result.
-    int showModal(class QDialog& window, int mode = 0);
+    int showModal(QDialog& window, int mode = 0) override;
+    // Opens the Notebook ActiveNotebookId and shows it.
+    void OpenActiveNotebook();
+    NotebookOperations& notebookOperations() const { return *notebookOps_; }
+    NotebookManagerPanel* notebookManager() const { return managerPanel_; }
+
+    // What the Notebook window asks of its main window.
+    void setNotebookCommandEnabled(bool enabled) override;
+    void setNoteActions(const QList<QAction*>& actions) override;
+    bool openNotebook(qint64 notebookId) override;
+    void showNotebookPreferences() override { ShowNotebookPreferences(); }
+    void openLink(const QString& link) override { OpenLink(link); }
 
     // How links are opened; tests replace it.
     std::function<bool(const QUrl&)> openUrl;
@@ -59,7 +75,7 @@ public:
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
     QAction *SystemConfiguration, *aGettingStarted;
-    QToolBar *ModulesBar, *NotebookManagerBar;
+    QToolBar *ModulesBar, *NotebookManagerBar, *NoteBar;
     QProgressBar* ProgressBar;
 
 public Q_SLOTS:
@@ -79,6 +95,8 @@ private:
     void buildActions();
     void buildMenus();
     void buildStatusBar();
+    void buildNotebookManager();
+    void ShowNotebookManager();
     QWidget* createModule(int module);
     void reportStartError(const QString& text);
 
@@ -90,4 +108,6 @@ private:
     QPointer<QWidget> module_;
     bool started_ = false;
     class DataLock* lock_;
+    std::unique_ptr<NotebookOperations> notebookOps_;
+    NotebookManagerPanel* managerPanel_ = nullptr;
 };

@@ -85,9 +85,13 @@ TEST_F(MainWindowTest, FirstStartOnAnEmptyDirectoryShowsTheIntroduction) {
 }
 
 TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral("DEFAULTNBID = 3, CLOSEBOX = 1")));
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
+        "DEFAULTNBID = 3, CLOSEBOX = 1; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, "
+        "'Parish research', 0)")));
     main.FormShow();
     EXPECT_EQ(state.ActiveNotebookId, 3);
+    EXPECT_EQ(state.ActiveNotebookName, QStringLiteral("Parish research"));
+    EXPECT_TRUE(ui.messages().empty());
     EXPECT_EQ(state.ActiveModule, TfmMain::Notebook);
     EXPECT_TRUE(main.aNotebook->isEnabled());
     EXPECT_EQ(state.SystemSettings.CloseBox, 1);

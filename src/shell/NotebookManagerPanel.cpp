@@ -1,0 +1,215 @@
+#include "NotebookManagerPanel.h"
+
+#include "NotebookOperations.h"
+#include "store/AppState.h"
+#include "store/datamod.h"
+#include "widgets/DataGrid.h"
+#include "widgets/NavigationBar.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QString& hint = {}) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    return action;
+}
+
+} // namespace
+
+NotebookManagerPanel::NotebookManagerPanel(Tdm& dm, AppState& state, NotebookOperations& ops,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , dm_(dm)
+    , state_(state)
+    , ops_(ops) {
+    setObjectName(QStringLiteral("pnNotebookManager"));
+    buildActions();
+
+    gvNotebooks = new DataGrid(this);
+    gvNotebooks->setObjectName(QStringLiteral("gvNotebooks"));
+    gvNotebooks->setHint(QStringLiteral("Double click to Open the selected Notebook or right click "
+                                        "for menu"));
+    connect(gvNotebooks, &DataGrid::rowDoubleClicked, this, &NotebookManagerPanel::NBMOpenExecute);
+    connect(gvNotebooks, &DataGrid::enterPressed, this, &NotebookManagerPanel::NBMOpenExecute);
+    gvNotebooks->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gvNotebooks, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { editMenu->exec(gvNotebooks->mapToGlobal(at)); });
+
+    sideBar_ = new NavigationBar(this);
+    sideBar_->setMaximumWidth(200);
+    NavigationGroup* notebooks = sideBar_->addGroup(QStringLiteral("Notebooks"));
+    notebooks->addLink(NBMOpen);
+    notebooks->addLink(NBMPreferences);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sideBar_);
+    layout->addWidget(gvNotebooks, 1);
+
+    edNewNotebook = new QLineEdit;
+    edNewNotebook->setObjectName(QStringLiteral("edNewNotebook"));
+    edNewNotebook->setPlaceholderText(QStringLiteral("New Notebook "));
+    edNewNotebook->setMaxLength(NotebookOperations::maxNameLength);
+    connect(edNewNotebook, &QLineEdit::returnPressed, this,
+            &NotebookManagerPanel::NBMCreateExecute);
+    ops_.mergeChoiceChanged = [this] { updateMergeActions(); };
+}
+
+void NotebookManagerPanel::buildActions() {
+    NBMOpen = makeAction(this, "NBMOpen", QStringLiteral("Open"),
+                         QStringLiteral("Open the selected Notebook"));
+    NBMCreate = makeAction(this, "NBMCreate", QStringLiteral("Create"),
+                           QStringLiteral("Create a new Notebook"));
+    NBMDelete = makeAction(this, "NBMDelete", QStringLiteral("&Delete"),
+                           QStringLiteral("Delete the selected Notebook"));
+    NBMRename = makeAction(this, "NBMRename", QStringLiteral("&Rename"),
+                           QStringLiteral("Rename the selected Notebook"));
+    NBMLoadSample = makeAction(this, "NBMLoadSample", QStringLiteral("Load Sample"));
+    NBMDefaultSet = makeAction(this, "NBMDefaultSet", QStringLiteral("Set Default"),
+                               QStringLiteral("Tag the selected Notebook as the default"));
+    NBMDefaultClear = makeAction(this, "NBMDefaultClear", QStringLiteral("Clear Default"),
+                                 QStringLiteral("Clear all default Notebook tags"));
+    NBMPreferences = makeAction(this, "NBMPreferences", QStringLiteral("Preferences"),
+                                QStringLiteral("Set preferences for the selected notebook"));
+    NBMMergeSource = makeAction(this, "NBMMergeSource", QStringLiteral("Source Notebook [from]"));
+    NBMMergeDest = makeAction(this, "NBMMergeDest", QStringLiteral("Destination Notebook [to]"));
+    NBMDoMerge = makeAction(this, "NBMDoMerge", QStringLiteral("Merge Notebooks"));
+    NBEmptyNotebook = makeAction(this, "NBEmptyNotebook", QStringLiteral("Empty Notebook"));
+
+    const std::pair<QAction*, void (NotebookManagerPanel::*)()> handlers[] = {
+        {NBMOpen, &NotebookManagerPanel::NBMOpenExecute},
+        {NBMCreate, &NotebookManagerPanel::NBMCreateExecute},
+        {NBMDelete, &NotebookManagerPanel::NBMDeleteExecute},
+        {NBMRename, &NotebookManagerPanel::NBMRenameExecute},
+        {NBMLoadSample, &NotebookManagerPanel::NBMLoadSampleExecute},
+        {NBMDefaultSet, &NotebookManagerPanel::NBMDefaultSetExecute},
+        {NBMDefaultClear, &NotebookManagerPanel::NBMDefaultClearExecute},
+        {NBMPreferences, &NotebookManagerPanel::NBMPreferencesExecute},
+        {NBMMergeSource, &NotebookManagerPanel::NBMMergeSourceExecute},
+        {NBMMergeDest, &NotebookManagerPanel::NBMMergeDestExecute},
+        {NBMDoMerge, &NotebookManagerPanel::NBMDoMergeExecute},
+        {NBEmptyNotebook, &NotebookManagerPanel::NBEmptyNotebookExecute}};
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+
+    editMenu = new QMenu(QStringLiteral("Edit"), this);
+    editMenu->addAction(NBMOpen);
+    editMenu->addAction(NBMLoadSample);
+    QMenu* defaults = editMenu->addMenu(QStringLiteral("Default Notebook"));
+    defaults->addAction(NBMDefaultSet);
+    defaults->addAction(NBMDefaultClear);
+    editMenu->addAction(NBMRename);
+    editMenu->addAction(NBMDelete);
+    editMenu->addAction(NBEmptyNotebook);
+    QMenu* merge = editMenu->addMenu(QStringLiteral("Merge"));
+    merge->addAction(NBMMergeSource);
+    merge->addAction(NBMMergeDest);
+    merge->addAction(NBMDoMerge);
+    editMenu->addSeparator();
+    editMenu->addAction(NBMPreferences);
+}
+
+bool NotebookManagerPanel::ShowNotebookManager() {
+    const bool hasNotebooks = ops_.prepareManager();
+    gvNotebooks->setDataset(dm_.tbConfig, {QStringLiteral("Default"), QStringLiteral("Name"),
+                                           QStringLiteral("NBID"), QStringLiteral("FamilyFile")});
+    gvNotebooks->setColumnVisible(QStringLiteral("NBID"), false);
+    gvNotebooks->sortByColumn(QStringLiteral("Name"), Qt::AscendingOrder);
+    gvNotebooks->setSearchColumn(QStringLiteral("Name"));
+    gvNotebooks->applySettings(state_.SystemSettings);
+    gvNotebooks->setVisible(hasNotebooks);
+    if (hasNotebooks && state_.ActiveNotebookId != 0)
+        dm_.tbConfig->locate(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    updateMergeActions();
+    return hasNotebooks;
+}
+
+NotebookRow NotebookManagerPanel::focusedRow() const {
+    const Dataset& config = *dm_.tbConfig;
+    if (!config.active() || config.isEmpty())
+        return {};
+    return {config.integer(QStringLiteral("NBID")), config.text(QStringLiteral("Name"))};
+}
+
+void NotebookManagerPanel::refreshList() {
+    dm_.tbConfig->refresh();
+    gvNotebooks->setVisible(!dm_.tbConfig->isEmpty());
+}
+
+void NotebookManagerPanel::updateMergeActions() {
+    NBMMergeSource->setEnabled(ops_.mergeSource().nbid == 0);
+    NBMMergeDest->setEnabled(ops_.mergeDestination().nbid == 0);
+}
+
+void NotebookManagerPanel::NBMOpenExecute() {
+    ops_.OpenSelectedNotebook(focusedRow().nbid);
+}
+
+void NotebookManagerPanel::NBMCreateExecute() {
+    if (ops_.CreateNotebook(edNewNotebook->text())) {
+        edNewNotebook->clear();
+        refreshList();
+    }
+}
+
+void NotebookManagerPanel::NBMDeleteExecute() {
+    if (ops_.requireNotebooks() && ops_.DeleteNotebook(focusedRow().nbid))
+        refreshList();
+}
+
+void NotebookManagerPanel::NBMRenameExecute() {
+    if (ops_.requireNotebooks() && ops_.RenameNotebook(focusedRow().name))
+        refreshList();
+}
+
+void NotebookManagerPanel::NBMLoadSampleExecute() {
+    if (ops_.LoadSampleNotebook() == SampleLoadResult::Loaded)
+        refreshList();
+}
+
+void NotebookManagerPanel::NBMDefaultSetExecute() {
+    if (ops_.requireNotebooks()) {
+        ops_.SetDefaultNotebook(focusedRow());
+        refreshList();
+    }
+}
+
+void NotebookManagerPanel::NBMDefaultClearExecute() {
+    if (ops_.requireNotebooks()) {
+        ops_.ClearDefaultNotebook();
+        refreshList();
+    }
+}
+
+void NotebookManagerPanel::NBMPreferencesExecute() {
+    if (ops_.requireNotebooks() && showPreferences) {
+        showPreferences();
+        refreshList();
+    }
+}
+
+void NotebookManagerPanel::NBMMergeSourceExecute() {
+    ops_.setMergeSource(focusedRow());
+}
+
+void NotebookManagerPanel::NBMMergeDestExecute() {
+    ops_.setMergeDestination(focusedRow());
+}
+
+void NotebookManagerPanel::NBMDoMergeExecute() {
+    ops_.MergeNotebooks();
+    refreshList();
+}
+
+void NotebookManagerPanel::NBEmptyNotebookExecute() {
+    if (ops_.requireNotebooks())
+        ops_.EmptyNotebookCommand(focusedRow());
+}

@@ -1,0 +1,573 @@
+#include "NotebookOperations.h"
+
+#include "store/AppState.h"
+#include "store/Archive.h"
+#include "store/Interaction.h"
+#include "store/MessageBoxes.h"
+#include "store/datamod.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// Runs `work`, then `cleanUp`, also when `work` throws (the exception goes on afterwards).
+template <typename Work, typename CleanUp>
+void runThenCleanUp(Work work, CleanUp cleanUp) {
+    try {
+        work();
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+}
+
+QString trimmedOr(const Dataset& ds, const char* column, const char* fallback) {
+    const QString value = ds.text(QString::fromLatin1(column)).trimmed();
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+
+// Characters as the database counts them (code points), so that the limit is the column's.
+qsizetype characterCount(const QString& text) {
+    return text.toUcs4().size();
+}
+
+// Hands progress positions to the data module's callback, but only when the bar would show
+// something new: emptying a large Notebook passes through hundreds of thousands of positions
+// above the bar's maximum, and repainting an unchanged bar for each would cost more than the
+// deleting.
+class ProgressPositions {
+public:
+    explicit ProgressPositions(const std::function<void(int)>& progress)
+        : progress_(progress) {}
+    void report(qint64 position) {
+        const int shown = int(std::clamp<qint64>(position, 0, 100));
+        if (progress_ && shown != last_) {
+            last_ = shown;
+            progress_(shown);
+        }
+    }
+
+private:
+    const std::function<void(int)>& progress_;
+    int last_ = -1;
+};
+
+// A detail table of the sample: the table it is copied into and the columns copied, each
+// detail row taking as its item the sample table's XFER.
+struct SampleDetail {
+    const char* table;
+    const char* columns; // after nbid and item
+};
+
+// In the order the sample's rows are linked and copied.
+const SampleDetail sampleDetails[] = {
+    {"pelper", "rin, sname, gname, age, event, date, date_type, location, role, user1, "
+               "marriage_id, source_id"},
+    {"pelcor", "type, name, method, todate, reply, reference, user1"},
+    {"pelres", "rid, sid, repository, document, checked, datechk, results, callno, user1, "
+               "info_required"},
+    {"peldoc", "document, pathname, fileno, format, comments, user1"},
+};
+
+const QString sampleNoteColumns =
+    QStringLiteral("Category, Subject, Title, RIN, Details, Date, Source, FileNo, Repository, FId");
+const QString sampleFileName = QStringLiteral("sample.db");
+// The sample is a few hundred kilobytes; anything far larger is not the program's sample.
+const ArchiveLimits sampleLimits{16, qint64(64) << 20};
+
+QString sampleTable(const char* table) {
+    return QLatin1Char('x') + QString::fromLatin1(table);
+}
+
+// Copies the sample tables of the extracted sample file into temporary tables of the
+// connection, under their own names, so the load's statements find them there. Only the
+// columns the load uses are read; a file that lacks one is refused by the engine.
+void stageSampleTables(Database& db, const QString& sampleFile) {
+    db.run(QStringLiteral("ATTACH DATABASE ? AS sample"), {sampleFile});
+    runThenCleanUp(
+        [&] {
+            const auto stage = [&](const QString& table, const QString& columns) {
+                db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 AS "
+                                       "SELECT %2 FROM sample.%1")
+                            .arg(table, columns));
+            };
+            stage(QStringLiteral("xpelmar"), QStringLiteral("Item, ") + sampleNoteColumns);
+            for (const SampleDetail& detail : sampleDetails) {
+                stage(sampleTable(detail.table),
+                      QStringLiteral("nbid, item, xfer, ") + QString::fromLatin1(detail.columns));
+            }
+        },
+        [&] { db.exec(QStringLiteral("DETACH DATABASE sample")); });
+}
+
+void dropSampleTables(Tdm& dm) {
+    QStringList drops{QStringLiteral("DROP TABLE IF EXISTS xpelmar")};
+    for (const SampleDetail& detail : sampleDetails)
+        drops << QStringLiteral("DROP TABLE IF EXISTS ") + sampleTable(detail.table);
+    dm.RunSQL(drops.join(QStringLiteral("; ")));
+}
+
+void showSampleProblem(const QString& problem) {
+    ShowNotice(3, QStringLiteral("File Error"),
+               QStringLiteral("The Sample data cannot be loaded: ") + problem +
+                   QStringLiteral("\r\nNothing has been changed. Contact Pelmar support for a "
+                                  "replacement file."));
+}
+
+} // namespace
+
+NotebookOperations::NotebookOperations(Tdm& dm, AppState& state)
+    : dm_(dm)
+    , state_(state) {}
+
+// Opening ------------------------------------------------------------------------------------
+
+bool NotebookOperations::OpenNotebook(qint64 nbid) {
+    Dataset& config = *dm_.tbConfig;
+    config.setFilter(Filter::equals(QStringLiteral("NBID"), nbid));
+    config.setFiltered(true);
+    if (!config.active())
+        config.open();
+    if (config.isEmpty()) {
+        ShowNotice(3, QStringLiteral("File Error"),
+                   QStringLiteral("An error has occurred on opening the selected Notebook\r\n"
+                                  "Please retry. If the problem persists please contact "
+                                  "support."));
+        return false;
+    }
+    state_.ActiveNotebookName = config.text(QStringLiteral("Name")).trimmed();
+    state_.NotebookLabelFileNo = trimmedOr(config, "snFileno", "Ref #");
+    state_.NotebookLabelRepository = trimmedOr(config, "snRepository", "Repository");
+    state_.NotebookLabelSource = trimmedOr(config, "snSource", "Source");
+    state_.NotebookLabelTitle = trimmedOr(config, "snTitle", "Title");
+    state_.NotebookLabelSubject = trimmedOr(config, "snSubject", "Subject");
+    state_.FileNoCounter = config.integer(QStringLiteral("Counter"));
+    state_.FileNoStart = config.integer(QStringLiteral("StartNo"));
+    state_.FileNoAutoAssign = config.integer(QStringLiteral("AutoAssign")) == 1;
+
+    const QString familyFile = config.text(QStringLiteral("FamilyFile")).trimmed();
+    state_.FamilyFileType = familyFile == QStringLiteral("Legacy Family Tree")   ? 1
+                            : familyFile == QStringLiteral("Relatively Yours 3") ? 2
+                                                                                  : 0;
+    if (state_.FamilyFileType != 0) {
+        state_.FamilyFilePath = config.text(QStringLiteral("FamilyPath")).trimmed();
+        if (connectFamilyFile)
+            connectFamilyFile(state_.FamilyFileType, state_.FamilyFilePath);
+    }
+
+    const QString delimiter = config.text(QStringLiteral("Delimiter"));
+    const QString prefix = config.text(QStringLiteral("Prefix"));
+    const QString suffix = config.text(QStringLiteral("Suffix"));
+    state_.FileNoPrefix = prefix.isEmpty() ? prefix : prefix + delimiter;
+    state_.FileNoSuffix = suffix.isEmpty() ? suffix : delimiter + suffix;
+
+    // The old tables stored an empty text as null; here an empty subject counts as none too.
+    dm_.RunSQL(QStringLiteral("UPDATE pelmar SET Subject = 'No subject assigned' WHERE "
+                              "(Subject IS NULL OR trim(Subject) = '') AND NBID = ?"),
+               {nbid});
+    return true;
+}
+
+void NotebookOperations::OpenSelectedNotebook(qint64 nbid) {
+    if (nbid == 0)
+        return;
+    state_.ActiveNotebookId = nbid;
+    if (openActiveNotebook)
+        openActiveNotebook();
+}
+
+bool NotebookOperations::prepareManager() {
+    Dataset& config = *dm_.tbConfig;
+    config.setFiltered(false);
+    if (!config.active())
+        config.open();
+    const bool listed = !config.isEmpty();
+    if (state_.ActiveNotebookId == 0 && listed) {
+        state_.ActiveNotebookId =
+            dm_.dBase.scalar(QStringLiteral("SELECT NBID FROM pelcfg ORDER BY Name, NBID LIMIT 1"))
+                .toLongLong();
+    }
+    forgetMergeChoices();
+    return listed;
+}
+
+bool NotebookOperations::requireNotebooks() {
+    if (dm_.dBase.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg)")).toBool())
+        return true;
+    ShowNoRecordsFound();
+    return false;
+}
+
+// Names --------------------------------------------------------------------------------------
+
+bool NotebookOperations::acceptName(const QString& name) {
+    if (name.isEmpty()) {
+        ShowNotice(1, QStringLiteral("Action Cancelled"),
+                   QStringLiteral("A Name must be entered for the Notebook"));
+        return false;
+    }
+    if (const qsizetype length = characterCount(name); length > maxNameLength) {
+        ShowNotice(2, QStringLiteral("Action Cancelled"),
+                   QStringLiteral("A Notebook name can have at most %1 characters; \"%2\" has "
+                                  "%3.\r\n\r\nSelect OK to continue and retry using a shorter "
+                                  "name.")
+                       .arg(maxNameLength)
+                       .arg(name)
+                       .arg(length));
+        return false;
+    }
+    if (dm_.dBase.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg WHERE Name = ?)"),
+                         {name})
+            .toBool()) {
+        ShowNotice(2, QStringLiteral("Action Cancelled"),
+                   QStringLiteral("A Notebook with that name already exists!\r\n\r\nSelect OK to "
+                                  "continue and retry using a different name."));
+        return false;
+    }
+    return true;
+}
+
+bool NotebookOperations::CreateNotebook(const QString& requestedName) {
+    NotebookCreateRefused = false;
+    Dataset& config = *dm_.tbConfig;
+    if (!config.active())
+        config.open();
+    const QString name = requestedName.trimmed();
+    if (!acceptName(name)) {
+        NotebookCreateRefused = true;
+        return false;
+    }
+    config.insert();
+    try {
+        config.setValue(QStringLiteral("Name"), name);
+        config.setValue(QStringLiteral("snSubject"), QStringLiteral("Subject"));
+        config.setValue(QStringLiteral("snTitle"), QStringLiteral("Title"));
+        config.setValue(QStringLiteral("snSource"), QStringLiteral("Source"));
+        config.setValue(QStringLiteral("snRepository"), QStringLiteral("Repository"));
+        config.setValue(QStringLiteral("snFileno"), QStringLiteral("File Ref#"));
+        config.setValue(QStringLiteral("Counter"), 0);
+        config.post();
+    } catch (...) {
+        config.cancel();
+        throw;
+    }
+    ShowNotice(2, QStringLiteral("Notebook Created"),
+               QStringLiteral("A new Notebook named ") + name.toUpper() +
+                   QStringLiteral(" has been created"));
+    return true;
+}
+
+bool NotebookOperations::RenameNotebook(const QString& oldName) {
+    if (!requireNotebooks())
+        return false;
+    const std::optional<QString> answer = Interaction::current().inputText(
+        QStringLiteral("Rename Notebook . . ."), QStringLiteral("Change Name to"), QString());
+    const QString newName = answer.value_or(QString()).trimmed();
+    if (newName.isEmpty() || !acceptName(newName))
+        return false;
+    if (!AskYesNo(1, QStringLiteral("Confirm"),
+                  QStringLiteral("Are you sure that you want to rename Notebook <") + oldName +
+                      QLatin1Char('>')))
+        return false;
+    dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET Name = ? WHERE Name = ?"), {newName, oldName});
+    refreshNotebookList();
+    return true;
+}
+
+// Default Notebook ---------------------------------------------------------------------------
+
+void NotebookOperations::SetDefaultNotebook(const NotebookRow& notebook) {
+    if (!requireNotebooks())
+        return;
+    Transaction transaction(dm_.dBase);
+    dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET \"Default\" = 0"));
+    dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET \"Default\" = 1 WHERE Name = ?"), {notebook.name});
+    dm_.RunSQL(QStringLiteral("SELECT * FROM pelsys"));
+    if (!dm_.dqMisc->isEmpty())
+        dm_.RunSQL(QStringLiteral("UPDATE pelsys SET DefaultNBID = ?"), {notebook.nbid});
+    else
+        dm_.RunSQL(QStringLiteral("INSERT INTO pelsys (DefaultNBID) VALUES (?)"), {notebook.nbid});
+    transaction.commit();
+    refreshNotebookList();
+}
+
+void NotebookOperations::ClearDefaultNotebook() {
+    if (!requireNotebooks())
+        return;
+    Transaction transaction(dm_.dBase);
+    dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET \"Default\" = 0"));
+    dm_.RunSQL(QStringLiteral("UPDATE pelsys SET DefaultNBID = 0"));
+    transaction.commit();
+    refreshNotebookList();
+}
+
+// Emptying and deleting ----------------------------------------------------------------------
+
+void NotebookOperations::EmptyNotebook(qint64 nbid) {
+    setProgressBarVisible(true);
+    runThenCleanUp(
+        [&] {
+            Transaction transaction(dm_.dBase);
+            deleteNotesOf(nbid);
+            transaction.commit();
+        },
+        [&] { refreshNoteDatasets(); });
+}
+
+// Each Note's detail rows, Note by Note in key order, then the Notes themselves.
+void NotebookOperations::deleteNotesOf(qint64 nbid) {
+    std::vector<qint64> items;
+    for (Statement notes = dm_.dBase.prepare(
+             QStringLiteral("SELECT Item FROM pelmar WHERE NBID = ? ORDER BY NBID, Item"), {nbid});
+         notes.next();)
+        items.push_back(notes.int64(0));
+
+    // Prepared once: the statements run four times for every Note of the Notebook.
+    const auto deleteFrom = [&](const char* table) {
+        return dm_.dBase.prepare(QStringLiteral("DELETE FROM %1 WHERE item = ?")
+                                     .arg(QString::fromLatin1(table)));
+    };
+    Statement documents = deleteFrom("peldoc");
+    Statement correspondence = deleteFrom("pelcor");
+    Statement research = deleteFrom("pelres");
+    Statement persons = deleteFrom("pelper");
+    const auto run = [](Statement& statement, qint64 item) {
+        statement.reset();
+        statement.bind(1, item).exec();
+    };
+
+    ProgressPositions progress(dm_.progress);
+    qint64 position = qint64(items.size()) / 100;
+    for (const qint64 item : items) {
+        state_.CurrentNoteItem = item;
+        run(documents, item);
+        progress.report(position + 5);
+        run(correspondence, item);
+        progress.report(position + 10);
+        run(research, item);
+        progress.report(position + 15);
+        position += 20;
+        run(persons, item);
+        progress.report(position);
+    }
+
+    dm_.RunProg(QStringLiteral("DELETE FROM pelmar WHERE NBID = ?"), 80, {nbid});
+    dm_.RunProg(QStringLiteral("UPDATE pelsys SET DefaultNBID = 0 WHERE DefaultNBID = ?"), 90,
+                {nbid});
+}
+
+bool NotebookOperations::DeleteNotebook(qint64 nbid) {
+    if (!requireNotebooks())
+        return false;
+    if (!ConfirmDeletion(QStringLiteral("delete a Notebook.")))
+        return false;
+    removeNotebook(nbid);
+    return true;
+}
+
+void NotebookOperations::removeNotebook(qint64 nbid) {
+    runThenCleanUp(
+        [&] {
+            Transaction transaction(dm_.dBase);
+            EmptyNotebook(nbid);
+            dm_.RunProg(QStringLiteral("DELETE FROM pelcfg WHERE NBID = ?"), 100, {nbid});
+            transaction.commit();
+        },
+        [&] {
+            setProgressBarVisible(false);
+            refreshNotebookList();
+        });
+}
+
+bool NotebookOperations::EmptyNotebookCommand(const NotebookRow& notebook) {
+    if (!ConfirmDeletion(QStringLiteral("remove all notes from the Notebook : ") + notebook.name))
+        return false;
+    runThenCleanUp(
+        [&] {
+            EmptyNotebook(notebook.nbid);
+            ShowNotice(1, QStringLiteral("Operation Successful"),
+                       QStringLiteral("All notes have been removed from Notebook : ") +
+                           notebook.name);
+        },
+        [&] {
+            setProgressBarVisible(false);
+            refreshNotebookList();
+        });
+    return true;
+}
+
+// Merging ------------------------------------------------------------------------------------
+
+void NotebookOperations::setMergeSource(const NotebookRow& notebook) {
+    mergeSource_ = notebook;
+    if (mergeChoiceChanged)
+        mergeChoiceChanged();
+}
+
+void NotebookOperations::setMergeDestination(const NotebookRow& notebook) {
+    mergeDestination_ = notebook;
+    if (mergeChoiceChanged)
+        mergeChoiceChanged();
+}
+
+void NotebookOperations::forgetMergeChoices() {
+    mergeSource_ = {};
+    mergeDestination_ = {};
+    if (mergeChoiceChanged)
+        mergeChoiceChanged();
+}
+
+bool NotebookOperations::MergeNotebooks() {
+    const NotebookRow source = mergeSource_;
+    const NotebookRow destination = mergeDestination_;
+    const auto exists = [&](qint64 nbid) {
+        return dm_.dBase
+            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg WHERE NBID = ?)"), {nbid})
+            .toBool();
+    };
+    bool merged = false;
+    const auto merge = [&] {
+        if (source.nbid == destination.nbid) {
+            ShowNotice(3, QStringLiteral("Input Error"),
+                       QStringLiteral("Source and Destination Notebooks cannot be the same"));
+            return;
+        }
+        // Moving Notes to a Notebook that is not there would hide them for good.
+        if (!exists(source.nbid) || !exists(destination.nbid)) {
+            ShowNotice(3, QStringLiteral("Input Error"),
+                       QStringLiteral("Choose both a Source and a Destination Notebook from the "
+                                      "list before merging."));
+            return;
+        }
+        if (!AskYesNo(4, QStringLiteral("Confirm"),
+                      QStringLiteral("Notebook <") + source.name +
+                          QStringLiteral("> is to be merged into <") + destination.name +
+                          QStringLiteral(">\r\n\r\nSelect YES To continue or\r\nSelect NO  To "
+                                         "cancel the Merge process.")))
+            return;
+        setProgressBarVisible(true);
+        runThenCleanUp(
+            [&] {
+                Transaction transaction(dm_.dBase);
+                dm_.RunProg(QStringLiteral("UPDATE pelmar SET NBID = ? WHERE NBID = ?"), 80,
+                            {destination.nbid, source.nbid});
+                dm_.RunProg(QStringLiteral("DELETE FROM pelcfg WHERE NBID = ?"), 100,
+                            {source.nbid});
+                transaction.commit();
+                merged = true;
+                ShowNotice(1, QStringLiteral("Action Successful"),
+                           QStringLiteral("Notebook <") + source.name +
+                               QStringLiteral("> has been merged into <") + destination.name);
+            },
+            [&] { setProgressBarVisible(false); });
+    };
+    runThenCleanUp(merge, [&] {
+        forgetMergeChoices();
+        if (merged)
+            refreshNoteDatasets();
+        refreshNotebookList();
+    });
+    return merged;
+}
+
+// The sample Notebook ------------------------------------------------------------------------
+
+SampleLoadResult NotebookOperations::LoadSampleNotebook() {
+    const QString archive = state_.ProgramDir + QStringLiteral("sample.zip");
+    if (!QFileInfo::exists(archive)) {
+        ShowNotice(1, QStringLiteral("File Error"),
+                   QStringLiteral("The file containing the Sample data cannot be found. \r\n"
+                                  "Contact Pelmar support for a replacement file."));
+        NotebookCreateRefused = false;
+        return SampleLoadResult::ArchiveMissing;
+    }
+    // The archive is checked and its tables read before anything is created, so that a
+    // refused archive changes nothing.
+    try {
+        const ExtractedArchive extracted = extractArchive(archive, state_.DataDir, sampleLimits);
+        if (!extracted.files().contains(sampleFileName)) {
+            throw ArchiveError(
+                QStringLiteral("the archive %1 does not hold %2.").arg(archive, sampleFileName));
+        }
+        stageSampleTables(dm_.dBase, extracted.filePath(sampleFileName));
+    } catch (const ArchiveError& error) {
+        showSampleProblem(error.message());
+        return SampleLoadResult::Failed;
+    } catch (const SqlError& error) {
+        dropSampleTables(dm_);
+        showSampleProblem(error.message());
+        return SampleLoadResult::Failed;
+    }
+
+    SampleLoadResult result = SampleLoadResult::Failed;
+    runThenCleanUp(
+        [&] {
+            Transaction transaction(dm_.dBase);
+            if (!CreateNotebook(QStringLiteral("Sample"))) {
+                result = SampleLoadResult::NameTaken;
+                return;
+            }
+            refreshNotebookList();
+            dm_.RunSQL(QStringLiteral("SELECT nbid FROM pelcfg WHERE name = ?"),
+                       {QStringLiteral("Sample")});
+            const qint64 nbid = dm_.dqMisc->integer(QStringLiteral("nbid"));
+            try {
+                copySampleIntoNotebook(nbid);
+            } catch (const SqlError& error) {
+                showSampleProblem(error.message());
+                return;
+            }
+            transaction.commit();
+            result = SampleLoadResult::Loaded;
+        },
+        [&] {
+            dropSampleTables(dm_);
+            refreshNotebookList();
+            NotebookCreateRefused = false;
+        });
+    return result;
+}
+
+// Adds the staged sample Notes to the Notebook, then their detail rows linked to them.
+void NotebookOperations::copySampleIntoNotebook(qint64 nbid) {
+    // Only the Notes added here move into the sample Notebook, never a Note that was left
+    // without a Notebook before.
+    const qint64 lastItemBefore =
+        dm_.dBase.scalar(QStringLiteral("SELECT coalesce(max(Item), 0) FROM pelmar")).toLongLong();
+    dm_.RunSQL(QStringLiteral("INSERT INTO pelmar (%1, User2) SELECT %1, Item FROM xpelmar")
+                   .arg(sampleNoteColumns));
+    dm_.RunSQL(QStringLiteral("UPDATE pelmar SET nbid = ? WHERE nbid = 0 AND Item > ?"),
+               {nbid, lastItemBefore});
+    for (const SampleDetail& detail : sampleDetails) {
+        dm_.RunSQL(QStringLiteral("UPDATE %1 AS d SET xfer = s.item, nbid = s.nbid FROM pelmar "
+                                  "AS s WHERE s.user2 = d.item AND s.nbid = ?")
+                       .arg(sampleTable(detail.table)),
+                   {nbid});
+    }
+    for (const SampleDetail& detail : sampleDetails) {
+        const QString columns = QString::fromLatin1(detail.columns);
+        dm_.RunSQL(QStringLiteral("INSERT INTO %1 (nbid, item, %2) SELECT nbid, xfer, %2 FROM %3")
+                       .arg(QString::fromLatin1(detail.table), columns,
+                            sampleTable(detail.table)));
+    }
+    dropSampleTables(dm_);
+}
+
+// Datasets -----------------------------------------------------------------------------------
+
+void NotebookOperations::setProgressBarVisible(bool visible) {
+    if (showProgressBar)
+        showProgressBar(visible);
+}
+
+void NotebookOperations::refreshNotebookList() {
+    dm_.tbConfig->refresh();
+}
+
+void NotebookOperations::refreshNoteDatasets() {
+    for (Dataset* ds : {dm_.tbNote, dm_.tbCor, dm_.tbRes, dm_.tbPer, dm_.tbDoc})
+        ds->refresh();
+}
