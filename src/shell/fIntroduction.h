@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleWindow.h"
+#include "widgets/ModuleWindow.h"
 
 struct AppState;
 

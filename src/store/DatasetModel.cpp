@@ -108,7 +108,17 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical)
         return section + 1;
     const int field = fieldOf(section);
-    return field < 0 ? QVariant() : QVariant(dataset_->fields()[std::size_t(field)].label());
+    if (field < 0)
+        return {};
+    const Field& f = dataset_->fields()[std::size_t(field)];
+    return captions_.value(f.name.toLower(), f.label());
+}
+
+void DatasetModel::setCaption(const QString& fieldName, const QString& caption) {
+    captions_.insert(fieldName.toLower(), caption);
+    const int column = columnOf(fieldName);
+    if (column >= 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
@@ -117,7 +127,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const Field& f = dataset_->fields()[std::size_t(field)];
-    if (editable_ && !f.lookup && !dataset_->isQuery()) {
+    const bool editableField =
+        editableFields_.isEmpty() || editableFields_.contains(f.name, Qt::CaseInsensitive);
+    if (editable_ && editableField && !f.lookup && !dataset_->isQuery()) {
         result |= f.type == FieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     }
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 class Dataset;
@@ -20,6 +21,10 @@ public:
     int columnOf(const QString& fieldName) const;
     // Cells can be edited in place (posting each change at once) when the grid allows it.
     void setEditable(bool editable) { editable_ = editable; }
+    // Only these fields can be edited in place; every field when the list is empty.
+    void setEditableFields(const QStringList& fieldNames) { editableFields_ = fieldNames; }
+    // A column heading of the grid's own in place of the field's display label.
+    void setCaption(const QString& fieldName, const QString& caption);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,4 +44,6 @@ private:
     std::vector<int> fieldIndexes_; // dataset field of each column
     int rows_ = 0;                  // rows announced to the views
     bool editable_ = false;
+    QStringList editableFields_;
+    QHash<QString, QString> captions_; // by lower-case field name
 };

@@ -537,11 +537,11 @@ void Tdm::attachRules() {
     tbNote->beforePost = [this](Dataset& ds) {
         state_.CurrentNoteItem = ds.integer(QStringLiteral("Item"));
     };
+    // A new Note has no Item before its first post; the dataset already stands on the posted
+    // row then, wherever the list's order (a grid may group by Category) puts it.
     tbNote->afterPost = [this](Dataset& ds) {
         if (state_.CurrentNoteItem != 0)
             ds.locate(QStringLiteral("Item"), state_.CurrentNoteItem);
-        else
-            ds.last();
     };
     connect(tbNote, &Dataset::dataChanged, this, [this] {
         if (tbNote->active() && !tbNote->isEmpty() && !tbNote->editing())

@@ -551,7 +551,10 @@ QMenu* DataGrid::createHeaderMenu(int column, QWidget* parent) {
     return menu;
 }
 
+// The column's heading, which a window may have given its own caption.
 QString DataGrid::fieldLabel(const QString& field) const {
+    if (const int column = model_ ? model_->columnOf(field) : -1; column >= 0)
+        return model_->headerData(column, Qt::Horizontal).toString();
     const int i = dataset_ ? dataset_->fieldIndex(field) : -1;
     return i < 0 ? field : dataset_->fields()[std::size_t(i)].label();
 }

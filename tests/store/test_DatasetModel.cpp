@@ -81,6 +81,18 @@ TEST_F(DatasetModelTest, EditableGridPostsEachChange) {
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("2001-02-03"));
 }
 
+TEST_F(DatasetModelTest, GridCaptionsAndEditableFieldsNarrowWhatTheGridOffers) {
+    DatasetModel model(&research);
+    model.setEditable(true);
+    model.setEditableFields({QStringLiteral("CHECKED")});
+    model.setCaption(QStringLiteral("Checked"), QStringLiteral("Seen"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Seen"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Repository"));
+    EXPECT_TRUE(model.flags(model.index(1, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("Elsewhere")));
+}
+
 TEST_F(DatasetModelTest, LargeTableReadsOnlyThePagesShown) {
     db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                            "WHERE i < 20000) INSERT INTO res (REPOSITORY, CHECKED) SELECT "
