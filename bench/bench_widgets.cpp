@@ -1,0 +1,158 @@
+// The list grid over a large Notebook: showing the first screen, grouping, preview rows,
+// scrolling to the end and incremental search, against reading every row.
+// PELMAR_BENCH_NOTES sets the number of Notes (default 1,000,000).
+#include "store/AppState.h"
+#include "store/DatasetModel.h"
+#include "store/Schema.h"
+#include "store/datamod.h"
+#include "widgets/DataGrid.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+int noteCount() {
+    const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
+    return n > 0 ? n : 1000000;
+}
+
+// One Notebook of noteCount() Notes in twelve categories, with a grid on it, built once.
+struct LargeList {
+    QTemporaryDir dir;
+    AppState state;
+    Tdm dm{state};
+    DataGrid grid;
+
+    LargeList() {
+        state.DataDir = dir.path();
+        dm.ConnectDatabase();
+        UpgradeSchema(dm.dBase);
+        dm.RunSQL(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                      "?) INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, SOURCE) SELECT 1, "
+                      "'CATEGORY ' || (i % 12), 'Census of ' || i, 'Returns of the parish of St "
+                      "Mary, household ' || i || ', with the names of every person who spent "
+                      "the night there.' FROM n"),
+                  {noteCount()});
+        dm.tbNote->setFilter(Filter::equals(QStringLiteral("NBID"), 1));
+        dm.tbNote->setFiltered(true);
+        dm.tbNote->open();
+        grid.resize(1000, 700);
+        grid.show();
+    }
+
+    void paint() { benchmark::DoNotOptimize(grid.grab()); }
+};
+
+// Made on first use and destroyed before the application object, as widgets must be.
+std::unique_ptr<LargeList> largeList;
+
+LargeList& list() {
+    if (!largeList)
+        largeList = std::make_unique<LargeList>();
+    return *largeList;
+}
+
+// The baseline: reading every row of the Notebook.
+void BM_ReadAllRows(benchmark::State& state) {
+    Tdm& dm = list().dm;
+    for (auto _ : state) {
+        Statement all = dm.dBase.prepare(QStringLiteral("SELECT * FROM pelmar WHERE NBID = 1 "
+                                                        "ORDER BY NBID, ITEM"));
+        std::vector<QVariantList> rows;
+        while (all.next()) {
+            QVariantList row;
+            for (int c = 0; c < all.columnCount(); ++c)
+                row << all.value(c);
+            rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
+void BM_GridFirstScreen(benchmark::State& state) {
+    LargeList& l = list();
+    for (auto _ : state) {
+        l.grid.setDataset(l.dm.tbNote);
+        l.paint();
+    }
+    state.counters["rows"] = l.grid.model()->rowCount();
+}
+
+void BM_PreviewOnAndOff(benchmark::State& state) {
+    LargeList& l = list();
+    l.grid.setDataset(l.dm.tbNote);
+    l.grid.setPreviewField(QStringLiteral("Source"), 2);
+    for (auto _ : state) {
+        l.grid.setPreviewVisible(true);
+        l.paint();
+        l.grid.setPreviewVisible(false);
+        l.paint();
+    }
+}
+
+// Includes the database ordering every row id by category (no index has that order).
+void BM_GroupByCategoryAndPaint(benchmark::State& state) {
+    LargeList& l = list();
+    l.grid.setDataset(l.dm.tbNote);
+    for (auto _ : state) {
+        l.grid.setGroupColumn(QStringLiteral("Category"));
+        l.paint();
+        state.PauseTiming();
+        l.grid.setGroupColumn({});
+        state.ResumeTiming();
+    }
+}
+
+void BM_GroupedWithPreviewScrollToEnd(benchmark::State& state) {
+    LargeList& l = list();
+    l.grid.setDataset(l.dm.tbNote);
+    l.grid.setPreviewField(QStringLiteral("Source"), 2);
+    l.grid.setPreviewVisible(true);
+    l.grid.setGroupColumn(QStringLiteral("Category"));
+    for (auto _ : state) {
+        l.grid.view()->scrollToBottom();
+        l.paint();
+        l.grid.view()->scrollToTop();
+        l.paint();
+    }
+    l.grid.setGroupColumn({});
+    l.grid.setPreviewVisible(false);
+}
+
+// One typed key: a locate in the database over every Note's subject.
+void BM_IncrementalSearchKey(benchmark::State& state) {
+    LargeList& l = list();
+    l.grid.setDataset(l.dm.tbNote);
+    l.grid.setSearchColumn(QStringLiteral("Subject"));
+    const QString wanted = QStringLiteral("census of %1").arg(noteCount() - 1);
+    for (auto _ : state) {
+        l.grid.incrementalSearch(wanted);
+        l.paint();
+    }
+}
+
+BENCHMARK(BM_ReadAllRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PreviewOnAndOff)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GroupByCategoryAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GroupedWithPreviewScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IncrementalSearchKey)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    largeList.reset();
+    return 0;
+}
