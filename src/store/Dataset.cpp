@@ -154,7 +154,19 @@ void Dataset::setRequiredFields(const QStringList& names) {
     required_ = names;
 }
 
+// A pending edit is posted when something was changed, else dropped, before the rows are read
+// anew: the edit buffer must never land on another row.
+void Dataset::checkBrowseMode() {
+    if (!editing())
+        return;
+    if (buffer_ != original_ || state_ == State::Insert)
+        post();
+    else
+        cancel();
+}
+
 void Dataset::setFilter(const Filter& filter) {
+    checkBrowseMode();
     filter_ = filter;
     if (active() && filtered_) {
         loadRows();
@@ -166,6 +178,7 @@ void Dataset::setFilter(const Filter& filter) {
 void Dataset::setFiltered(bool on) {
     if (filtered_ == on)
         return;
+    checkBrowseMode();
     filtered_ = on;
     if (active() && !filter_.isEmpty()) {
         loadRows();
@@ -228,8 +241,7 @@ void Dataset::close() {
 void Dataset::refresh() {
     if (!active())
         return;
-    if (editing())
-        cancel();
+    checkBrowseMode();
     if (isQuery()) {
         loadQueryRows();
         moveTo(std::min(current_, recordCount() - 1));

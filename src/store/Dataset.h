@@ -119,7 +119,8 @@ public:
     void open();
     void close();
     bool active() const { return state_ != State::Inactive; }
-    // Reads the rows again, staying on the current row where it still exists.
+    // Reads the rows again, staying on the current row where it still exists. A pending edit
+    // is posted first when something was changed (as before a filter or order change).
     void refresh();
 
     State state() const { return state_; }
@@ -203,6 +204,7 @@ private:
     bool sortsAfter(qint64 rowId, qint64 otherRowId);
     bool matchesCondition(qint64 rowId);
     void setState(State state);
+    void checkBrowseMode();
     void masterChanged();
     Statement& cached(const QString& sql) const;
     void requireTable(const char* operation) const;

@@ -146,6 +146,23 @@ TEST_F(DatasetTest, FiltersBindQuotesAndFoldUnicodeCase) {
     EXPECT_EQ(notes.recordCount(), 3);
 }
 
+TEST_F(DatasetTest, ChangingTheFilterWhileEditingPostsTheEditToItsOwnRow) {
+    addNote(1, QStringLiteral("a"));
+    addNote(2, QStringLiteral("b"));
+    notes.open();
+    notes.last();
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("b edited"));
+    notes.setFilter(Filter::equals(QStringLiteral("NBID"), 1));
+    notes.setFiltered(true);
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+    EXPECT_EQ(subjects(notes), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUBJECT FROM note WHERE NBID = 2")).toString(),
+              QStringLiteral("b edited"));
+    notes.edit(); // unchanged: dropped by a refresh
+    notes.refresh();
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+}
+
 TEST_F(DatasetTest, PostedRowLeavingTheFilterLeavesTheList) {
     addNote(1, QStringLiteral("a"));
     addNote(1, QStringLiteral("b"));
@@ -242,8 +259,8 @@ TEST_F(DatasetTest, NavigationLocateAndDelete) {
     EXPECT_EQ(notes.recNo(), 1);
     EXPECT_FALSE(notes.locate(QStringLiteral("subject"), QStringLiteral("zzz")));
     EXPECT_EQ(notes.recNo(), 1);
-    EXPECT_TRUE(notes.locate(Filter::startsWith(QStringLiteral("SUBJECT"), QStringLiteral("C"),
-                                                Qt::CaseInsensitive)));
+    EXPECT_TRUE(notes.locate(
+        Filter::startsWith(QStringLiteral("SUBJECT"), QStringLiteral("C"), Qt::CaseInsensitive)));
     EXPECT_EQ(notes.recNo(), 2);
     notes.setRecNo(1);
     notes.deleteRecord();
