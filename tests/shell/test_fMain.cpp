@@ -98,6 +98,21 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
     EXPECT_FALSE(dm.tbSys->active());
 }
 
+TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
+    const QString dir = program.mkdir(QStringLiteral("damaged"));
+    QFile file(dir + QStringLiteral("/pelmar.db"));
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    TfmMain& main = startOn(dir);
+    main.FormShow();
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("Reset Data Path")));
+    EXPECT_EQ(main.moduleWindow(), nullptr);
+    EXPECT_FALSE(main.aNotebook->isEnabled());
+}
+
 TEST_F(MainWindowTest, ExternalBrowserHidesTheWebBrowserCommandAndOpensOutside) {
     TfmMain& main = startOn(dataWithSettings(QStringLiteral("EXTERNALBROWSER = 1")));
     main.FormShow();
