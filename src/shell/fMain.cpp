@@ -6,6 +6,7 @@
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
+#include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
@@ -333,7 +334,7 @@ QWidget* TfmMain::createModule(int module) {
     case Introduction:
         return new TfmIntroduction(state_);
     case Notebook:
-        return new HeaderOnlyModule(state_.ActiveNotebookName);
+        return new TfmNotebook(state_, dm_, *this);
     case WebBrowser:
         return new HeaderOnlyModule(QStringLiteral("Web Browser"));
     case Categories:
@@ -367,6 +368,7 @@ void TfmMain::ShowModule(int module) {
         return;
     LblHeader->hide();
     NotebookManagerBar->hide();
+    NoteBar->hide();
     if (module_) {
         DisplayPanel->removeWidget(module_);
         delete module_;

@@ -1,3 +1,4 @@
+#include "notebook/fNotebook.h"
 #include "shell/OpenLink.h"
 #include "shell/fIntroduction.h"
 #include "shell/fMain.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,29 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("Reset Data Path")));
     EXPECT_EQ(main.moduleWindow(), nullptr);
     EXPECT_FALSE(main.aNotebook->isEnabled());
+TEST_F(MainWindowTest, SwitchingToAnotherModuleAndBackReturnsToTheSameNote) {
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
+        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0); "
+        "INSERT INTO pelmar (NBID, SUBJECT) VALUES (3, 'Banns'), (3, 'Burial')")));
+    main.show();
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->currentView(), TfmNotebook::ViewAllNotes);
+    EXPECT_TRUE(main.NoteBar->isVisibleTo(&main));
+    ASSERT_TRUE(dm.tbNote->locate(QStringLiteral("Subject"), QStringLiteral("Burial")));
+    const qint64 burial = dm.tbNote->integer(QStringLiteral("Item"));
+    notebook->SelectNoteAllExecute();
+
+    main.ShowModule(TfmMain::AddressBook);
+    EXPECT_EQ(state.LastNoteItem, burial);
+    EXPECT_FALSE(dm.tbNote->active());
+    EXPECT_FALSE(main.NoteBar->isVisibleTo(&main));
+    main.ShowModule(TfmMain::Notebook);
+    notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->currentView(), TfmNotebook::ViewCurrentNote);
+    EXPECT_EQ(dm.tbNote->integer(QStringLiteral("Item")), burial);
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(MainWindowTest, ExternalBrowserHidesTheWebBrowserCommandAndOpensOutside) {

@@ -1,0 +1,791 @@
+#include "fNotebook.h"
+
+#include "FileNumbering.h"
+#include "NotePage.h"
+#include "NotebookHost.h"
+#include "store/AppState.h"
+#include "store/DatasetModel.h"
+#include "store/Interaction.h"
+#include "store/MessageBoxes.h"
+#include "store/datamod.h"
+#include "widgets/DataErrors.h"
+#include "widgets/DataGrid.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QString& hint = {}, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    if (icon != QStyle::SP_CustomBase)
+        action->setIcon(QApplication::style()->standardIcon(icon));
+    return action;
+}
+
+// The header text of each view, after the Notebook's name.
+const char* const viewTexts[] = {"",
+                                 " : Family File",
+                                 " : All Notes",
+                                 " : Search Results",
+                                 " : Associated Documents",
+                                 " : Correspondence Log",
+                                 " : Research Items",
+                                 " :Person Analysis"};
+constexpr int viewCount = int(std::size(viewTexts));
+
+const QString listHint =
+    QStringLiteral("Double click on row to select or press right mouse button for options");
+
+const QString fieldItem = QStringLiteral("Item");
+const QString fieldCategory = QStringLiteral("Category");
+
+// A menu button of the tool bar.
+QToolButton* menuButton(const QString& caption, QMenu* menu) {
+    auto* button = new QToolButton;
+    button->setText(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* parent)
+    : ModuleWindow(QStringLiteral("   ") + state.ActiveNotebookName, parent)
+    , state_(state)
+    , dm_(dm)
+    , host_(host)
+    , notesOrder_(dm.tbNote->order())
+    , searchOrder_(dm.tbNBSearch->order()) {
+    setObjectName(QStringLiteral("fmNotebook"));
+    setWindowTitle(QStringLiteral("Notebook"));
+    buildActions();
+    buildPages();
+    buildNoteMenu();
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildNavigationBar());
+    auto* main = new QVBoxLayout;
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(buildToolBar());
+    main->addWidget(pcNotebook, 1);
+    body->addLayout(main, 1);
+    content()->addLayout(body, 1);
+    SetNoteEditing(1);
+}
+
+TfmNotebook::~TfmNotebook() {
+    FormClose();
+}
+
+// Building ------------------------------------------------------------------------------------
+
+void TfmNotebook::buildActions() {
+    NoteNew = makeAction(this, "NoteNew", QStringLiteral("&New "), QStringLiteral("New Note"),
+                         QStyle::SP_FileIcon);
+    NoteEdit =
+        makeAction(this, "NoteEdit", QStringLiteral("&Edit "),
+                   QStringLiteral("Edit the Current Note"), QStyle::SP_FileDialogDetailedView);
+    NoteSave = makeAction(this, "NoteSave", QStringLiteral("&Save"),
+                          QStringLiteral("Save the Note"), QStyle::SP_DialogSaveButton);
+    NoteCancel = makeAction(this, "NoteCancel", QStringLiteral("Cancel"),
+                            QStringLiteral("Cancel the changes"), QStyle::SP_DialogCancelButton);
+    NoteDelete = makeAction(this, "NoteDelete", QStringLiteral("&Delete"),
+                            QStringLiteral("Delete the Note"), QStyle::SP_TrashIcon);
+    NoteCopy =
+        makeAction(this, "NoteCopy", QStringLiteral("Copy ..."),
+                   QStringLiteral("Copy the Note to a new Note"), QStyle::SP_FileDialogNewFolder);
+    connect(NoteNew, &QAction::triggered, this, &TfmNotebook::NoteNewExecute);
+    connect(NoteEdit, &QAction::triggered, this, &TfmNotebook::NoteEditExecute);
+    connect(NoteSave, &QAction::triggered, this, &TfmNotebook::NoteSaveExecute);
+    connect(NoteCancel, &QAction::triggered, this, &TfmNotebook::NoteCancelExecute);
+    connect(NoteDelete, &QAction::triggered, this, &TfmNotebook::NoteDeleteExecute);
+    connect(NoteCopy, &QAction::triggered, this, &TfmNotebook::NoteCopyExecute);
+
+    NoteViewCurrent = makeAction(this, "NoteViewCurrent", QStringLiteral("Note Details"),
+                                 QStringLiteral("Display the selected Note"));
+    NoteAllNotesList = makeAction(this, "NoteAllNotesList", QStringLiteral("All Notes"),
+                                  QStringLiteral("Display a list of all Notes"));
+    NoteActiveList = makeAction(this, "NoteActiveList", QStringLiteral("Active Notes"),
+                                QStringLiteral("Display a list of Active Notes"));
+    NoteSearchList = makeAction(this, "NoteSearchList", QStringLiteral("Search Results"),
+                                QStringLiteral("Display a list of Search Results"));
+    NoteFamilyFile = makeAction(this, "NoteFamilyFile", QStringLiteral("Family File"),
+                                QStringLiteral("Display a list of Persons from a linked Family "
+                                               "Filey "));
+    connect(NoteViewCurrent, &QAction::triggered, this, &TfmNotebook::NoteViewCurrentExecute);
+    connect(NoteAllNotesList, &QAction::triggered, this, &TfmNotebook::NoteAllNotesListExecute);
+    connect(NoteActiveList, &QAction::triggered, this, &TfmNotebook::NoteActiveListExecute);
+    connect(NoteSearchList, &QAction::triggered, this, &TfmNotebook::NoteSearchListExecute);
+    connect(NoteFamilyFile, &QAction::triggered, this, &TfmNotebook::NoteFamilyFileExecute);
+
+    SelectNoteAll = makeAction(this, "SelectNoteAll", QStringLiteral("Display Note        "));
+    SearchSelectNote = makeAction(this, "SearchSelectNote", QStringLiteral("Dsiplay Note        "));
+    connect(SelectNoteAll, &QAction::triggered, this, &TfmNotebook::SelectNoteAllExecute);
+    connect(SearchSelectNote, &QAction::triggered, this, &TfmNotebook::SearchSelectNoteExecute);
+
+    EditCut = makeAction(this, "EditCut", QStringLiteral("Cu&t"));
+    EditCut->setShortcut(QKeySequence::Cut);
+    EditCopy = makeAction(this, "EditCopy", QStringLiteral("&Copy"));
+    EditCopy->setShortcut(QKeySequence::Copy);
+    EditPaste = makeAction(this, "EditPaste", QStringLiteral("&Paste"));
+    EditPaste->setShortcut(QKeySequence::Paste);
+    EditUndo = makeAction(this, "EditUndo", QStringLiteral("&Undo"));
+    EditUndo->setShortcut(QKeySequence::Undo);
+    // The editors handle these keys themselves; the shortcuts only label the menu.
+    for (QAction* action : {EditCut, EditCopy, EditPaste, EditUndo})
+        action->setShortcutContext(Qt::WidgetShortcut);
+    connect(EditCut, &QAction::triggered, this, [this] { runOnMenuTarget("cut"); });
+    connect(EditCopy, &QAction::triggered, this, [this] { runOnMenuTarget("copy"); });
+    connect(EditPaste, &QAction::triggered, this, [this] { runOnMenuTarget("paste"); });
+    connect(EditUndo, &QAction::triggered, this, [this] { runOnMenuTarget("undo"); });
+}
+
+QWidget* TfmNotebook::buildNavigationBar() {
+    NBNavBar = new NavigationBar;
+    NBNavBar->setObjectName(QStringLiteral("NBNavBar"));
+    NBNavBar->setFixedWidth(190);
+    nbgNBView = NBNavBar->addGroup(QStringLiteral("View"));
+    for (QAction* link :
+         {NoteViewCurrent, NoteAllNotesList, NoteActiveList, NoteSearchList, NoteFamilyFile})
+        nbgNBView->addLink(link);
+    // The sub-record editors add their links to this group.
+    nbgItems = NBNavBar->addGroup(QStringLiteral("Maintain"));
+    return NBNavBar;
+}
+
+QToolBar* TfmNotebook::buildToolBar() {
+    auto* bar = new QToolBar;
+    bar->setObjectName(QStringLiteral("tbNotebook"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+
+    mbNEdit = new QMenu(this);
+    mbNEdit->setObjectName(QStringLiteral("mbNEdit"));
+    mbNEdit->addActions({NoteNew, NoteCopy, NoteEdit, NoteSave, NoteCancel});
+    mbNEdit->addSeparator();
+    mbNEdit->addAction(NoteDelete);
+    bar->addWidget(menuButton(QStringLiteral("Edit   "), mbNEdit));
+    bar->addSeparator();
+
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    nbNavigator = new RecordNavigator;
+    nbNavigator->setObjectName(QStringLiteral("nbNavigator"));
+    nbNavigator->setVisibleButtons(RecordNavigator::movementButtons());
+    bar->addWidget(nbNavigator);
+    return bar;
+}
+
+void TfmNotebook::buildPages() {
+    pcNotebook = new QStackedWidget;
+    pcNotebook->setObjectName(QStringLiteral("pcNotebook"));
+    notePage_ = new NotePage(*dm_.tbNote, *dm_.tbCgy);
+    connect(notePage_, &NotePage::categoryExited, this, &TfmNotebook::dbeCategoryExit);
+    connect(notePage_, &NotePage::subjectExited, this, &TfmNotebook::dbeSubjectExit);
+    connect(notePage_, &NotePage::rinChanged, this, &TfmNotebook::dbeRinPropertiesEditValueChanged);
+    connect(notePage_, &NotePage::rinButtonClicked, this,
+            &TfmNotebook::dbeRinPropertiesButtonClick);
+    connect(notePage_, &NotePage::repositoryButtonClicked, this,
+            &TfmNotebook::dbeRepositoryPropertiesButtonClick);
+
+    // Pages without content of their own yet show the header only.
+    const auto emptyPage = [](const char* name) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(name));
+        return page;
+    };
+    pcNotebook->addWidget(notePage_);
+    pcNotebook->addWidget(emptyPage("tsFamilyFile"));
+    pcNotebook->addWidget(buildNotesGrid());
+    pcNotebook->addWidget(buildSearchGrid());
+    for (const char* name :
+         {"tsViewDocuments", "tsViewCorrespondence", "tsViewResearch", "tsViewPersons"})
+        pcNotebook->addWidget(emptyPage(name));
+}
+
+DataGrid* TfmNotebook::buildNotesGrid() {
+    gNotesAll = new DataGrid;
+    gNotesAll->setObjectName(QStringLiteral("gNotesAll"));
+    gNotesAll->view()->setObjectName(QStringLiteral("gNotesAllTv"));
+    gNotesAll->setDataset(dm_.tbNote, {QStringLiteral("NBID"), fieldItem, QStringLiteral("Tag2"),
+                                       fieldCategory, QStringLiteral("Subject"),
+                                       QStringLiteral("Source"), QStringLiteral("Repository"),
+                                       QStringLiteral("FileNo"), QStringLiteral("Tag")});
+    setCaptions(gNotesAll, {{"NBID", "NBID"},
+                            {"Item", "Note #"},
+                            {"Tag2", "Tag"},
+                            {"Category", "Category"},
+                            {"Subject", "Subject"},
+                            {"Source", "Source"},
+                            {"Repository", "Repository"},
+                            {"FileNo", "File Reference"},
+                            {"Tag", "Active"}});
+    // Only the Tag box can be changed in the list, and a click stores it at once.
+    gNotesAll->model()->setEditableFields({QStringLiteral("Tag2")});
+    gNotesAll->setReadOnly(false);
+    gNotesAll->setSearchColumn(QStringLiteral("Subject"));
+    gNotesAll->setHint(listHint);
+    connect(gNotesAll, &DataGrid::rowDoubleClicked, this, &TfmNotebook::SelectNoteAllExecute);
+    connect(gNotesAll, &DataGrid::enterPressed, this, &TfmNotebook::SelectNoteAllExecute);
+    const char* tools[3] = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"};
+    puNotesAll = gridMenu(gNotesAll, SelectNoteAll, tools);
+    puNotesAll->setObjectName(QStringLiteral("puNotesAll"));
+    return gNotesAll;
+}
+
+DataGrid* TfmNotebook::buildSearchGrid() {
+    gNoteSearch = new DataGrid;
+    gNoteSearch->setObjectName(QStringLiteral("gNoteSearch"));
+    gNoteSearch->view()->setObjectName(QStringLiteral("gNoteSearchTv"));
+    gNoteSearch->setDataset(dm_.tbNBSearch,
+                            {QStringLiteral("NBID"), fieldItem, QStringLiteral("Notebook"),
+                             fieldCategory, QStringLiteral("Subject"), QStringLiteral("Source")});
+    setCaptions(gNoteSearch, {{"NBID", "NBID"},
+                              {"Item", "Note #"},
+                              {"Notebook", "Notebook"},
+                              {"Category", "Category"},
+                              {"Subject", "Subject"},
+                              {"Source", "Source"}});
+    gNoteSearch->setSearchColumn(QStringLiteral("Subject"));
+    gNoteSearch->setHint(listHint);
+    connect(gNoteSearch, &DataGrid::rowDoubleClicked, this, &TfmNotebook::SearchSelectNoteExecute);
+    connect(gNoteSearch, &DataGrid::enterPressed, this, &TfmNotebook::SearchSelectNoteExecute);
+    const char* tools[3] = {"SearchGroupBox", "SearchFilterPanel", "NoteSearchMultiCell"};
+    puNoteSearch = gridMenu(gNoteSearch, SearchSelectNote, tools);
+    puNoteSearch->setObjectName(QStringLiteral("puNoteSearch"));
+    return gNoteSearch;
+}
+
+void TfmNotebook::setCaptions(DataGrid* grid,
+                              std::initializer_list<std::pair<const char*, const char*>> captions) {
+    for (const auto& [field, caption] : captions)
+        grid->model()->setCaption(QString::fromLatin1(field), QString::fromLatin1(caption));
+}
+
+// The lists' columns as they are first shown, once their datasets know their fields: the All
+// Notes list grouped by its hidden Category.
+void TfmNotebook::designLists() {
+    if (listsDesigned_)
+        return;
+    listsDesigned_ = true;
+    for (const char* hidden : {"NBID", "Item", "Source", "Repository", "FileNo"})
+        gNotesAll->setColumnVisible(QString::fromLatin1(hidden), false);
+    gNotesAll->setGroupColumn(fieldCategory);
+    for (const char* hidden : {"NBID", "Item", "Notebook", "Source"})
+        gNoteSearch->setColumnVisible(QString::fromLatin1(hidden), false);
+}
+
+// A list's right-click menu: the grid's three tools, then the view's own command.
+QMenu* TfmNotebook::gridMenu(DataGrid* grid, QAction* select, const char* names[3]) {
+    QAction* tools[3] = {grid->groupBoxAction(), grid->filterPanelAction(),
+                         grid->cellSelectionAction()};
+    auto* menu = new QMenu(this);
+    for (int i = 0; i < 3; ++i) {
+        tools[i]->setObjectName(QString::fromLatin1(names[i]));
+        menu->addAction(tools[i]);
+    }
+    menu->addSeparator();
+    menu->addAction(select);
+    QTableView* view = grid->view();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [menu, view](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+void TfmNotebook::buildNoteMenu() {
+    pnNoteMenu = new QMenu(this);
+    pnNoteMenu->setObjectName(QStringLiteral("pnNoteMenu"));
+    pnNoteMenu->addActions({NoteNew, NoteEdit, NoteSave});
+    pnNoteMenu->addSeparator();
+    pnNoteMenu->addAction(NoteDelete);
+    pnNoteMenu->addSeparator();
+    pnNoteMenu->addActions({EditCut, EditCopy, EditPaste});
+    pnNoteMenu->addSeparator();
+    pnNoteMenu->addAction(EditUndo);
+    notePage_->setNoteMenu(pnNoteMenu);
+}
+
+void TfmNotebook::runOnMenuTarget(const char* slot) {
+    if (QWidget* target = notePage_->menuTarget())
+        QMetaObject::invokeMethod(target, slot);
+}
+
+// Showing and closing ----------------------------------------------------------------------
+
+void TfmNotebook::showEvent(QShowEvent* event) {
+    ModuleWindow::showEvent(event);
+    FormShow();
+}
+
+void TfmNotebook::FormShow() {
+    if (shown_)
+        return;
+    shown_ = true;
+    host_.setNotebookCommandEnabled(true);
+    host_.setNoteActions({NoteNew, NoteEdit, NoteCopy, NoteDelete, NoteSave, NoteCancel});
+    runReportingErrors([this] {
+        LoadNotebookIntoWindow();
+        const bool found = state_.LastNoteItem != 0 &&
+                           dm_.tbNote->locate(Filter::equals(fieldItem, state_.LastNoteItem));
+        ShowView(found ? ViewCurrentNote : ViewAllNotes);
+    });
+}
+
+// Leaving the window keeps a Note being edited; the main window's Note buttons go with the
+// actions, which Qt takes off every tool bar as they are destroyed.
+void TfmNotebook::FormClose() {
+    runReportingErrors([this] { PostNote(); });
+    dm_.TablesNB(1);
+    dm_.tbNBSearch->close();
+    dm_.tbNote->setOrder(notesOrder_);
+    dm_.tbNBSearch->setOrder(searchOrder_);
+}
+
+void TfmNotebook::LoadNotebookIntoWindow() {
+    notePage_->setLabels(state_.NotebookLabelSubject, state_.NotebookLabelSource,
+                         state_.NotebookLabelRepository, state_.NotebookLabelFileNo);
+    SetNoteEditing(1);
+    Dataset& notes = *dm_.tbNote;
+    notes.setFilter(Filter::equals(QStringLiteral("NBID"), state_.ActiveNotebookId));
+    notes.setFiltered(true);
+    dm_.TablesNB(0);
+    // The last search results stay on view until the next search.
+    dm_.tbNBSearch->open();
+    designLists();
+    nbgItems->setVisible(!notes.isEmpty());
+    ApplyNotebookGridSettings();
+    const SystemSettingsValues& settings = state_.SystemSettings;
+    notePage_->setDetailsFont(settings.DefaultFont, settings.DefaultFontSize);
+    const bool hints = settings.ShowHint == 1;
+    notePage_->setHintsShown(hints);
+    NBNavBar->setHintsShown(hints);
+    NoteFamilyFile->setVisible(state_.FamilyFileType != 0);
+    if (notes.isEmpty())
+        PageLock(1);
+}
+
+void TfmNotebook::ApplyNotebookGridSettings() {
+    const SystemSettingsValues& settings = state_.SystemSettings;
+    for (DataGrid* grid : {gNotesAll, gNoteSearch})
+        grid->applySettings(settings);
+    // Other values keep the lists as built: All Notes grouped by its hidden Category.
+    if (settings.GroupLists != 0 && settings.GroupLists != 1)
+        return;
+    const bool grouped = settings.GroupLists == 1;
+    for (DataGrid* grid : {gNotesAll, gNoteSearch}) {
+        grid->setColumnVisible(fieldCategory, !grouped);
+        grid->setGroupColumn(grouped ? fieldCategory : QString());
+    }
+}
+
+// Views --------------------------------------------------------------------------------------
+
+int TfmNotebook::currentView() const {
+    return pcNotebook->currentIndex();
+}
+
+void TfmNotebook::showPage(int view) {
+    pcNotebook->setCurrentIndex(view);
+    header()->setText(QStringLiteral("   ") + state_.ActiveNotebookName +
+                      QString::fromLatin1(viewTexts[view]));
+}
+
+void TfmNotebook::ShowView(int view) {
+    if (view < 0 || view >= viewCount)
+        return;
+    Dataset& notes = *dm_.tbNote;
+    notes.setAutoEdit(false);
+    nbNavigator->setVisible(true);
+    showPage(view);
+    DataGrid* const grids[] = {gNotesAll, nullptr, gNotesAll, gNoteSearch};
+    nbNavigator->setGrid(view < int(std::size(grids)) ? grids[view] : nullptr);
+    if (view == ViewCurrentNote)
+        notePage_->showSubPage(NotePage::Note);
+    if (view == ViewFamilyFile)
+        nbNavigator->setVisible(false);
+    // In the list a tick in the Tag box edits and posts the Note by itself.
+    if (view == ViewAllNotes)
+        notes.setAutoEdit(true);
+    notePage_->refresh();
+}
+
+void TfmNotebook::ShowNotePage(int subPage) {
+    PostNote();
+    ShowView(ViewCurrentNote);
+    notePage_->showSubPage(NotePage::SubPage(subPage));
+}
+
+void TfmNotebook::ShowSearchResults() {
+    ShowView(ViewSearchResults);
+    gNoteSearch->setColumnVisible(QStringLiteral("Notebook"), false);
+}
+
+void TfmNotebook::NoteViewCurrentExecute() {
+    runReportingErrors([this] {
+        ShowView(ViewCurrentNote);
+        if (dm_.tbNote->isEmpty())
+            NewNote();
+        else
+            EditNote();
+    });
+}
+
+void TfmNotebook::NoteAllNotesListExecute() {
+    ShowView(ViewAllNotes);
+}
+
+void TfmNotebook::NoteSearchListExecute() {
+    ShowView(ViewSearchResults);
+}
+
+void TfmNotebook::NoteFamilyFileExecute() {
+    ShowView(ViewFamilyFile);
+}
+
+void TfmNotebook::SelectNoteAllExecute() {
+    ShowView(ViewCurrentNote);
+}
+
+// The Active list takes the place of the last search results.
+void TfmNotebook::NoteActiveListExecute() {
+    runReportingErrors([this] {
+        Dataset& results = *dm_.tbNBSearch;
+        results.close();
+        {
+            Transaction transaction(dm_.dBase);
+            dm_.RunSQL(QStringLiteral("Delete from pelsnb"));
+            dm_.RunSQL(QStringLiteral("insert into pelsnb(NBID,item,Category,FileNo,Subject,"
+                                      "Source,tag) select NBID,item,Category,FileNo,Subject,"
+                                      "Source,tag from \"Pelmar\" where Tag = 1 and NBID = ?"),
+                       {state_.ActiveNotebookId});
+            transaction.commit();
+        }
+        results.open();
+        if (results.isEmpty())
+            ShowNoRecordsFound();
+        else
+            ShowSearchResults();
+    });
+}
+
+void TfmNotebook::SearchSelectNoteExecute() {
+    const Dataset& results = *dm_.tbNBSearch;
+    if (!results.active() || results.isEmpty())
+        return;
+    const qint64 item = results.integer(fieldItem);
+    runReportingErrors([&] { GoToNote(item); });
+}
+
+void TfmNotebook::GoToNote(qint64 item) {
+    PostNote();
+    Dataset& notes = *dm_.tbNote;
+    const auto finish = qScopeGuard([this] { closeListQueries(); });
+    if (notes.locate(Filter::equals(fieldItem, item))) {
+        ShowView(ViewCurrentNote);
+        return;
+    }
+    // The Note's own Notebook, also when it was moved since the list was made.
+    const QVariant notebook =
+        dm_.dBase.scalar(QStringLiteral("SELECT NBID FROM pelmar WHERE ITEM = ?"), {item});
+    if (notebook.isNull() || notebook.toLongLong() == state_.ActiveNotebookId) {
+        ShowNoRecordsFound(); // deleted since the list was made
+        return;
+    }
+    const MessageRequest question{
+        MessageIcon::Question, QStringLiteral("Confirm"),
+        QStringLiteral("The selected item is held in a different Notebook to that currently in "
+                       "use.\r\nTo open the Notebook and view the item will cause the current "
+                       "Notebook to close.\r\n\r\nSelect Yes to view the item or No to remain in "
+                       "the current Notebook."),
+        MessageButton::Yes | MessageButton::No, MessageButton::Yes};
+    if (Interaction::current().showMessage(question) != MessageButton::Yes)
+        return;
+    const qint64 previous = state_.ActiveNotebookId;
+    state_.ActiveNotebookId = notebook.toLongLong();
+    if (!host_.openNotebook(state_.ActiveNotebookId)) {
+        state_.ActiveNotebookId = previous;
+        return;
+    }
+    LoadNotebookIntoWindow();
+    if (notes.locate(Filter::equals(fieldItem, item)))
+        ShowView(ViewCurrentNote);
+}
+
+// The sub-record lists read their rows again when they are next shown.
+void TfmNotebook::closeListQueries() {
+    for (Dataset* list : {dm_.dqViewDoc, dm_.dqViewCor, dm_.dqViewRes, dm_.dqViewPer})
+        list->close();
+}
+
+void TfmNotebook::TakeSelectedNoteItem() {
+    const int view = currentView();
+    if (view == ViewCurrentNote || view == ViewFamilyFile) {
+        state_.CurrentNoteItem = notePage_->lblItemNo->text().toLongLong();
+        return;
+    }
+    Dataset* const lists[] = {dm_.tbNote,    dm_.tbNBSearch, dm_.dqViewDoc,
+                              dm_.dqViewCor, dm_.dqViewRes,  dm_.dqViewPer};
+    const Dataset* list = lists[view - ViewAllNotes];
+    if (list->active() && !list->isEmpty())
+        state_.CurrentNoteItem = list->integer(fieldItem);
+}
+
+// Note operations ----------------------------------------------------------------------------
+
+void TfmNotebook::SetNoteEditing(int mode) {
+    const bool editing = mode == 0;
+    for (QAction* browsing : {NoteNew, NoteEdit, NoteCopy, NoteDelete})
+        browsing->setEnabled(!editing);
+    NoteCancel->setEnabled(editing);
+    NoteSave->setEnabled(editing);
+    notePage_->setDetailsTakeTabs(editing);
+}
+
+void TfmNotebook::PageLock(int lock) {
+    if (lock == 1) {
+        PostNote();
+        showPage(ViewCurrentNote);
+        notePage_->setSubPagesLocked(true);
+    } else {
+        notePage_->setSubPagesLocked(false);
+    }
+}
+
+void TfmNotebook::NewNote() {
+    PageLock(1);
+    Dataset& notes = *dm_.tbNote;
+    notes.setCopyOnAppend(false);
+    SetNoteEditing(0);
+    notes.insert();
+    notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    notePage_->dbeCategory->setFocus();
+}
+
+void TfmNotebook::EditNote() {
+    Dataset& notes = *dm_.tbNote;
+    notes.edit();
+    // Editing an empty Notebook starts its first Note, which must belong to it.
+    if (notes.state() == Dataset::State::Insert)
+        notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    SetNoteEditing(0);
+}
+
+void TfmNotebook::CopyNote() {
+    PostNote();
+    showPage(ViewCurrentNote);
+    notePage_->showSubPage(NotePage::Note);
+    SetNoteEditing(0);
+    PageLock(1);
+    Dataset& notes = *dm_.tbNote;
+    notes.setCopyOnAppend(true);
+    const auto copyOnce = qScopeGuard([&notes] { notes.setCopyOnAppend(false); });
+    notes.insert();
+    notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    notes.setValue(QStringLiteral("Subject"), QStringLiteral("Insert new subject"));
+    notePage_->dbeSubject->setFocus();
+}
+
+void TfmNotebook::SaveNote() {
+    SaveAllowed = true;
+    ValidateSubject();
+    if (dm_.tbNote->editing() && SaveAllowed) {
+        GenerateFileNumber();
+        PostNote();
+    }
+}
+
+void TfmNotebook::ValidateSubject() {
+    Dataset& notes = *dm_.tbNote;
+    const QString subject = notePage_->dbeSubject->text();
+    if (notes.editing())
+        notes.setValue(QStringLiteral("Subject"), subject);
+    if (subject.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("A Subject has not been assigned to this source"));
+        SaveAllowed = false;
+    }
+}
+
+void TfmNotebook::PostNote() {
+    Dataset& notes = *dm_.tbNote;
+    if (!notes.editing())
+        return;
+    notes.post();
+    SetNoteEditing(1);
+    PageLock(0);
+    if (!nbgItems->isVisible())
+        nbgItems->setVisible(true);
+}
+
+void TfmNotebook::CancelNote() {
+    dm_.tbNote->cancel();
+    SetNoteEditing(1);
+    PageLock(0);
+}
+
+// Every Save uses up a number, also when the Note keeps the reference it has.
+void TfmNotebook::GenerateFileNumber() {
+    const IssuedFileNumber issued =
+        issueFileNumber(FileNumbering::of(state_), notePage_->dbeFileNo->text());
+    if (!issued.fileReference.isEmpty())
+        dm_.tbNote->setValue(QStringLiteral("FileNo"), issued.fileReference);
+    storeFileCounter(issued.number);
+    state_.FileNoCounter = issued.number;
+}
+
+void TfmNotebook::storeFileCounter(qint64 counter) {
+    dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET COUNTER = ? WHERE NBID = ?"),
+               {counter, state_.ActiveNotebookId});
+    Dataset& config = *dm_.tbConfig;
+    if (config.active() && !config.editing())
+        config.refresh();
+}
+
+void TfmNotebook::DeleteNote() {
+    Dataset& notes = *dm_.tbNote;
+    if (!notes.active() || notes.isEmpty()) {
+        ShowNoRecordsFound();
+        return;
+    }
+    const qint64 item = notes.integer(fieldItem);
+    const std::pair<const char*, const char*> parts[] = {{"peldoc", " Documents,"},
+                                                         {"pelcor", " Correspondence,"},
+                                                         {"pelres", " Research,"},
+                                                         {"pelper", " Incl. Persons"}};
+    QString contents;
+    for (const auto& [table, phrase] : parts) {
+        dm_.RunSQL(QStringLiteral("select * from %1 where item = ?").arg(QLatin1String(table)),
+                   {item});
+        if (!dm_.dqMisc->isEmpty())
+            contents += QLatin1String(phrase);
+    }
+    if (contents.isEmpty()) {
+        contents = QStringLiteral("NO associated information.");
+    } else {
+        if (contents.endsWith(QLatin1Char(',')))
+            contents.chop(1);
+        contents += QLatin1Char('.');
+    }
+    if (!ConfirmDeletion(QStringLiteral("delete a Note. \r\nThis note contains ") + contents))
+        return;
+    dm_.TablesNB(1);
+    {
+        const auto reopen = qScopeGuard([this] { dm_.TablesNB(0); });
+        // The sub-records go first, so a failure never leaves them without their Note.
+        Transaction transaction(dm_.dBase);
+        for (const char* table : {"pelcor", "peldoc", "pelres", "pelper", "pelmar"}) {
+            dm_.RunSQL(
+                QStringLiteral("delete from \"%1\" where item = ?").arg(QLatin1String(table)),
+                {item});
+        }
+        transaction.commit();
+    }
+    if (notes.isEmpty())
+        nbgItems->setVisible(false);
+    notes.refresh();
+}
+
+void TfmNotebook::NoteNewExecute() {
+    runReportingErrors([this] { NewNote(); });
+}
+
+void TfmNotebook::NoteEditExecute() {
+    runReportingErrors([this] { EditNote(); });
+}
+
+void TfmNotebook::NoteSaveExecute() {
+    runReportingErrors([this] { SaveNote(); });
+}
+
+void TfmNotebook::NoteCancelExecute() {
+    runReportingErrors([this] { CancelNote(); });
+}
+
+void TfmNotebook::NoteDeleteExecute() {
+    runReportingErrors([this] { DeleteNote(); });
+}
+
+void TfmNotebook::NoteCopyExecute() {
+    runReportingErrors([this] { CopyNote(); });
+}
+
+// Editor events --------------------------------------------------------------------------------
+
+// A code typed into a Note enters the category list at once.
+void TfmNotebook::dbeCategoryExit() {
+    runReportingErrors([this] {
+        Dataset& notes = *dm_.tbNote;
+        QString category = notePage_->dbeCategory->lineEdit()->text();
+        if (category.trimmed().isEmpty()) {
+            category = QStringLiteral("UNASSIGNED");
+            if (notes.editing())
+                notes.setValue(fieldCategory, category);
+            notePage_->dbeCategory->lineEdit()->setText(category);
+        }
+        Dataset& categories = *dm_.tbCgy;
+        if (!categories.active() || categories.locate(Filter::equals(fieldCategory, category)))
+            return;
+        categories.insert();
+        const auto leaveBrowsing = qScopeGuard([&categories] { categories.cancel(); });
+        categories.setValue(fieldCategory, category);
+        categories.setValue(QStringLiteral("Description"), category);
+        categories.post();
+    });
+}
+
+void TfmNotebook::dbeSubjectExit() {
+    runReportingErrors([this] {
+        SaveNote();
+        EditNote();
+    });
+}
+
+void TfmNotebook::dbeRinPropertiesEditValueChanged() {
+    const qint64 value = notePage_->dbeRin->text().toLongLong();
+    notePage_->dbeRinButton->setVisible(value != 0);
+    Dataset& notes = *dm_.tbNote;
+    if (!notes.editing())
+        return;
+    // A Family File browser resolves its own record number of the person; until one is
+    // embedded in this window the Note is linked to no record.
+    runReportingErrors([&notes] { notes.setValue(QStringLiteral("FID"), 0); });
+}
+
+void TfmNotebook::dbeRinPropertiesButtonClick() {
+    if (dm_.tbNote->integer(QStringLiteral("FID")) == 0)
+        ShowView(ViewFamilyFile);
+}
+
+void TfmNotebook::dbeRepositoryPropertiesButtonClick() {
+    if (!dm_.tbNote->editing()) {
+        ShowMessage(QStringLiteral("This note cannot be edited at present.\r\nSelect \"File > "
+                                   "Edit the Current Note\" to enable changes to be performed."
+                                   "\r\n\r\nSelect OK to continue . . ."));
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "widgets/ModuleWindow.h"
+
+#include <QStringList>
+
+class DataGrid;
+class NavigationBar;
+class NavigationGroup;
+class NotePage;
+class NotebookHost;
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class RecordNavigator;
+struct AppState;
+class Tdm;
+
+// The Notebook module: the open Notebook's Notes, one at a time on the "Current Note" page or
+// in the list views, with the commands that create, edit, save and delete them.
+//
+// The window works on the shared notes dataset tbNote, filtered to the open Notebook; the
+// current Note is tbNote's current row in every view. The Note commands are also the main
+// window's Note tool buttons (NotebookHost::setNoteActions).
+class TfmNotebook : public ModuleWindow {
+    Q_OBJECT
+public:
+    // The pages of pcNotebook.
+    enum View {
+        ViewCurrentNote = 0,
+        ViewFamilyFile = 1,
+        ViewAllNotes = 2,
+        ViewSearchResults = 3,
+        ViewDocuments = 4,
+        ViewCorrespondence = 5,
+        ViewResearch = 6,
+        ViewPersons = 7,
+    };
+
+    TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* parent = nullptr);
+    // Leaving the window saves a Note being edited (without the Save checks) and closes the
+    // Notebook datasets.
+    ~TfmNotebook() override;
+
+    // Sets the window up from the open Notebook and shows the first view: the Notes of
+    // RelatedCategory when it is set, else the Note last shown (LastNoteItem), else All Notes.
+    // Showing the window runs it once.
+    void FormShow();
+    void LoadNotebookIntoWindow();
+    void ApplyNotebookGridSettings();
+    void ShowView(int view);
+    void ShowNotePage(int subPage);
+    // Shows the Note; one of another Notebook after asking, by opening that Notebook.
+    void GoToNote(qint64 item);
+    // CurrentNoteItem := the Note chosen in the visible view.
+    void TakeSelectedNoteItem();
+
+    // Note operations.
+    void NewNote();
+    void EditNote();
+    void CopyNote();
+    void SaveNote();
+    void ValidateSubject();
+    // Posts a Note being edited or inserted, without checks and without a number.
+    void PostNote();
+    void CancelNote();
+    void DeleteNote();
+    void GenerateFileNumber();
+    // 1: posts a pending edit, shows the Note and locks its sub-pages; 0 unlocks them.
+    void PageLock(int lock);
+    // 0 editing, 1 browsing: which Note commands are enabled.
+    void SetNoteEditing(int mode);
+    bool SaveAllowed = false;
+
+    int currentView() const;
+    NotePage* notePage() const { return notePage_; }
+    DataGrid* notesGrid() const { return gNotesAll; }
+    DataGrid* searchGrid() const { return gNoteSearch; }
+    NavigationBar* navigationBar() const { return NBNavBar; }
+    NavigationGroup* maintainGroup() const { return nbgItems; }
+    RecordNavigator* navigator() const { return nbNavigator; }
+    QMenu* noteMenu() const { return pnNoteMenu; }
+    QMenu* notesMenu() const { return puNotesAll; }
+    QMenu* searchMenu() const { return puNoteSearch; }
+
+    // File
+    QAction *NoteNew, *NoteEdit, *NoteSave, *NoteCancel, *NoteDelete, *NoteCopy;
+    // Views
+    QAction *NoteViewCurrent, *NoteAllNotesList, *NoteActiveList, *NoteSearchList, *NoteFamilyFile;
+    // Lists
+    QAction *SelectNoteAll, *SearchSelectNote;
+    // The Note menu's editing commands, on the editor last right-clicked.
+    QAction *EditCut, *EditCopy, *EditPaste, *EditUndo;
+
+public Q_SLOTS:
+    void NoteNewExecute();
+    void NoteEditExecute();
+    void NoteSaveExecute();
+    void NoteCancelExecute();
+    void NoteDeleteExecute();
+    void NoteCopyExecute();
+    void NoteViewCurrentExecute();
+    void NoteAllNotesListExecute();
+    void NoteActiveListExecute();
+    void NoteSearchListExecute();
+    void NoteFamilyFileExecute();
+    void SelectNoteAllExecute();
+    void SearchSelectNoteExecute();
+
+    // Editor events of the Note header and the General page.
+    void dbeCategoryExit();
+    void dbeSubjectExit();
+    void dbeRinPropertiesEditValueChanged();
+    void dbeRinPropertiesButtonClick();
+    void dbeRepositoryPropertiesButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildActions();
+    QWidget* buildNavigationBar();
+    QToolBar* buildToolBar();
+    void buildPages();
+    DataGrid* buildNotesGrid();
+    DataGrid* buildSearchGrid();
+    static void setCaptions(DataGrid* grid,
+                            std::initializer_list<std::pair<const char*, const char*>> captions);
+    void designLists();
+    QMenu* gridMenu(DataGrid* grid, QAction* select, const char* names[3]);
+    void buildNoteMenu();
+    void runOnMenuTarget(const char* slot);
+    // Shows a view's page with its header text.
+    void showPage(int view);
+    void ShowSearchResults();
+    void storeFileCounter(qint64 counter);
+    void closeListQueries();
+    void FormClose();
+
+    AppState& state_;
+    Tdm& dm_;
+    NotebookHost& host_;
+    bool shown_ = false;
+    bool listsDesigned_ = false;
+    // The datasets' orders when the window opened; grouping changes them while it is shown.
+    QStringList notesOrder_, searchOrder_;
+
+    NavigationBar* NBNavBar;
+    NavigationGroup *nbgNBView, *nbgItems;
+    RecordNavigator* nbNavigator;
+    QStackedWidget* pcNotebook;
+    NotePage* notePage_;
+    DataGrid *gNotesAll, *gNoteSearch;
+    QMenu *pnNoteMenu, *puNotesAll, *puNoteSearch, *mbNEdit;
+};
