@@ -1,0 +1,98 @@
+#include "NoteSearch.h"
+
+#include "store/AppState.h"
+#include "store/MessageBoxes.h"
+#include "store/TableLayout.h"
+#include "store/TextSearch.h"
+#include "store/datamod.h"
+
+namespace {
+
+const QString resultColumns = QStringLiteral("NBID, ITEM, CATEGORY, FILENO, SUBJECT, SOURCE, TAG");
+
+QString fillStatement(const QString& condition) {
+    return QStringLiteral("INSERT INTO pelsnb (%1) SELECT %1 FROM pelmar WHERE %2")
+        .arg(resultColumns, condition);
+}
+
+// Runs `fill` (a statement that inserts the result rows, with its values) after emptying pelsnb,
+// then names each row's Notebook. The results replace the previous ones entirely or not at all.
+int refillSearchTable(Tdm& dm, const QString& fill, const QVariantList& values) {
+    dm.tbNBSearch->close();
+    Transaction transaction(dm.dBase);
+    dm.RunSQL(QStringLiteral("DELETE FROM pelsnb"));
+    if (!fill.isEmpty())
+        dm.RunSQL(fill, values);
+    dm.RunSQL(QStringLiteral("UPDATE pelsnb SET NOTEBOOK = n.NAME FROM pelcfg AS n "
+                             "WHERE n.NBID = pelsnb.NBID"));
+    const int found = dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM pelsnb")).toInt();
+    transaction.commit();
+    return found;
+}
+
+} // namespace
+
+int fillSearchResults(Tdm& dm, NoteSearchKind kind, const QString& value, qint64 notebookId) {
+    if (kind == NoteSearchKind::Category) {
+        return refillSearchTable(dm, fillStatement(QStringLiteral("CATEGORY = ? ORDER BY SUBJECT")),
+                                 {value});
+    }
+    const TableLayout& notes = *findLayout(u"pelmar");
+    const QString query = fullTextQuery(textSearchTerms(value), notes.fullTextColumns);
+    // A value without words (only stop words or punctuation) finds nothing.
+    if (query.isEmpty())
+        return refillSearchTable(dm, QString(), {});
+    QString condition = fullTextCondition(notes);
+    QVariantList values{query};
+    if (kind == NoteSearchKind::CurrentNotebook) {
+        condition += QStringLiteral(" AND NBID = ?");
+        values << notebookId;
+    }
+    return refillSearchTable(dm, fillStatement(condition), values);
+}
+
+int fillActiveList(Tdm& dm, qint64 notebookId) {
+    return refillSearchTable(dm, fillStatement(QStringLiteral("TAG <> 0 AND NBID = ?")),
+                             {notebookId});
+}
+
+bool openSearchResults(Tdm& dm) {
+    dm.tbNBSearch->open();
+    if (dm.tbNBSearch->isEmpty()) {
+        ShowNoRecordsFound();
+        return false;
+    }
+    return true;
+}
+
+NoteSearch::NoteSearch(Tdm& dm, AppState& state)
+    : dm_(dm)
+    , state_(state) {}
+
+void NoteSearch::setSearchText(const QString& text) {
+    state_.NoteSearchText = text;
+}
+
+bool NoteSearch::searchCurrentNotebook() {
+    return searchFor(NoteSearchKind::CurrentNotebook, state_.NoteSearchText.trimmed());
+}
+
+bool NoteSearch::searchAllNotebooks() {
+    return searchFor(NoteSearchKind::AllNotebooks, state_.NoteSearchText.trimmed());
+}
+
+bool NoteSearch::searchCategory(const QString& category) {
+    return searchFor(NoteSearchKind::Category, category);
+}
+
+void NoteSearch::SearchNotes(NoteSearchKind kind, const QString& value) {
+    history_ << value;
+    fillSearchResults(dm_, kind, value, state_.ActiveNotebookId);
+}
+
+bool NoteSearch::searchFor(NoteSearchKind kind, const QString& value) {
+    if (value.isEmpty())
+        return false;
+    SearchNotes(kind, value);
+    return openSearchResults(dm_);
+}
