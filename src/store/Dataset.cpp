@@ -529,6 +529,9 @@ Dataset::Row Dataset::readRow(qint64 rowId) const {
         for (int c = 1; c < select.columnCount(); ++c)
             values << select.value(c);
     }
+    // A statement left on a row keeps a read open, which blocks DROP TABLE, DETACH and VACUUM
+    // on the connection until the dataset next uses it.
+    select.reset();
     return values;
 }
 
@@ -837,7 +840,9 @@ bool Dataset::sortsAfter(qint64 rowId, qint64 otherRowId) {
                  descending_ ? QStringLiteral("<") : QStringLiteral(">"),
                  b.join(QStringLiteral(", ")), quoted(table_)));
     compare.bind(1, rowId).bind(2, otherRowId);
-    return compare.next() && !compare.isNull(0) && compare.int64(0) == 1;
+    const bool after = compare.next() && !compare.isNull(0) && compare.int64(0) == 1;
+    compare.reset();
+    return after;
 }
 
 bool Dataset::matchesCondition(qint64 rowId) {
@@ -850,7 +855,9 @@ bool Dataset::matchesCondition(qint64 rowId) {
     probe.bind(1, rowId);
     for (int i = 0; i < condition.values.size(); ++i)
         probe.bind(i + 2, condition.values[i]);
-    return probe.next();
+    const bool matches = probe.next();
+    probe.reset();
+    return matches;
 }
 
 void Dataset::deleteRecord() {
