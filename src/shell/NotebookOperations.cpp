@@ -151,7 +151,7 @@ bool NotebookOperations::OpenNotebook(qint64 nbid) {
     const QString familyFile = config.text(QStringLiteral("FamilyFile")).trimmed();
     state_.FamilyFileType = familyFile == QStringLiteral("Legacy Family Tree")   ? 1
                             : familyFile == QStringLiteral("Relatively Yours 3") ? 2
-                                                                                  : 0;
+                                                                                 : 0;
     if (state_.FamilyFileType != 0) {
         state_.FamilyFilePath = config.text(QStringLiteral("FamilyPath")).trimmed();
         if (connectFamilyFile)
@@ -182,7 +182,9 @@ void NotebookOperations::OpenSelectedNotebook(qint64 nbid) {
 bool NotebookOperations::prepareManager() {
     Dataset& config = *dm_.tbConfig;
     config.setFiltered(false);
-    if (!config.active())
+    if (config.active())
+        config.refresh();
+    else
         config.open();
     const bool listed = !config.isEmpty();
     if (state_.ActiveNotebookId == 0 && listed) {
@@ -219,8 +221,8 @@ bool NotebookOperations::acceptName(const QString& name) {
                        .arg(length));
         return false;
     }
-    if (dm_.dBase.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg WHERE Name = ?)"),
-                         {name})
+    if (dm_.dBase
+            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg WHERE Name = ?)"), {name})
             .toBool()) {
         ShowNotice(2, QStringLiteral("Action Cancelled"),
                    QStringLiteral("A Notebook with that name already exists!\r\n\r\nSelect OK to "
@@ -327,8 +329,8 @@ void NotebookOperations::deleteNotesOf(qint64 nbid) {
 
     // Prepared once: the statements run four times for every Note of the Notebook.
     const auto deleteFrom = [&](const char* table) {
-        return dm_.dBase.prepare(QStringLiteral("DELETE FROM %1 WHERE item = ?")
-                                     .arg(QString::fromLatin1(table)));
+        return dm_.dBase.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE item = ?").arg(QString::fromLatin1(table)));
     };
     Statement documents = deleteFrom("peldoc");
     Statement correspondence = deleteFrom("pelcor");
@@ -550,8 +552,7 @@ void NotebookOperations::copySampleIntoNotebook(qint64 nbid) {
     for (const SampleDetail& detail : sampleDetails) {
         const QString columns = QString::fromLatin1(detail.columns);
         dm_.RunSQL(QStringLiteral("INSERT INTO %1 (nbid, item, %2) SELECT nbid, xfer, %2 FROM %3")
-                       .arg(QString::fromLatin1(detail.table), columns,
-                            sampleTable(detail.table)));
+                       .arg(QString::fromLatin1(detail.table), columns, sampleTable(detail.table)));
     }
     dropSampleTables(dm_);
 }
