@@ -192,9 +192,6 @@ QToolBar* TfmNotebook::buildToolBar() {
     bar->addWidget(menuButton(QStringLiteral("Edit   "), mbNEdit));
     bar->addSeparator();
 
-    auto* spacer = new QWidget;
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
     nbNavigator = new RecordNavigator;
     nbNavigator->setObjectName(QStringLiteral("nbNavigator"));
     nbNavigator->setVisibleButtons(RecordNavigator::movementButtons());
@@ -297,6 +294,13 @@ void TfmNotebook::designLists() {
     for (const char* hidden : {"NBID", "Item", "Source", "Repository", "FileNo"})
         gNotesAll->setColumnVisible(QString::fromLatin1(hidden), false);
     gNotesAll->setGroupColumn(fieldCategory);
+    // Room for a whole category code, and for the Subject a Note is recognised by.
+    for (DataGrid* grid : {gNotesAll, gNoteSearch}) {
+        const int character = grid->view()->fontMetrics().averageCharWidth();
+        const DatasetModel& model = *grid->model();
+        grid->view()->setColumnWidth(model.columnOf(fieldCategory), character * 20);
+        grid->view()->setColumnWidth(model.columnOf(QStringLiteral("Subject")), character * 70);
+    }
     for (const char* hidden : {"NBID", "Item", "Notebook", "Source"})
         gNoteSearch->setColumnVisible(QString::fromLatin1(hidden), false);
 }
