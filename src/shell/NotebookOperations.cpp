@@ -319,7 +319,14 @@ void NotebookOperations::EmptyNotebook(qint64 nbid) {
         [&] { refreshNoteDatasets(); });
 }
 
-// Each Note's detail rows, Note by Note in key order, then the Notes themselves.
+// Each Note's detail rows, the Notes taken in key order, then the Notes themselves.
+//
+// The detail rows are found by Item, not by NBID, because merged Notes keep detail rows that
+// carry their old Notebook's number. They go in batches of Notes, one statement per table and
+// batch, rather than four statements per Note: every statement that touches the persons table
+// makes SQLite's full-text index write its pending changes out, and Note by Note a Notebook of
+// 100,000 Notes took well over ten seconds. The progress positions are the per-Note ones,
+// reported at the end of each batch.
 void NotebookOperations::deleteNotesOf(qint64 nbid) {
     std::vector<qint64> items;
     for (Statement notes = dm_.dBase.prepare(
@@ -327,32 +334,35 @@ void NotebookOperations::deleteNotesOf(qint64 nbid) {
          notes.next();)
         items.push_back(notes.int64(0));
 
-    // Prepared once: the statements run four times for every Note of the Notebook.
     const auto deleteFrom = [&](const char* table) {
-        return dm_.dBase.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE item = ?").arg(QString::fromLatin1(table)));
+        return dm_.dBase.prepare(QStringLiteral("DELETE FROM %1 WHERE item IN (SELECT Item FROM "
+                                                "pelmar WHERE NBID = ? AND Item BETWEEN ? AND ?)")
+                                     .arg(QString::fromLatin1(table)));
     };
     Statement documents = deleteFrom("peldoc");
     Statement correspondence = deleteFrom("pelcor");
     Statement research = deleteFrom("pelres");
     Statement persons = deleteFrom("pelper");
-    const auto run = [](Statement& statement, qint64 item) {
-        statement.reset();
-        statement.bind(1, item).exec();
-    };
 
+    constexpr std::size_t notesPerBatch = 500;
     ProgressPositions progress(dm_.progress);
     qint64 position = qint64(items.size()) / 100;
-    for (const qint64 item : items) {
-        state_.CurrentNoteItem = item;
-        run(documents, item);
+    for (std::size_t first = 0; first < items.size(); first += notesPerBatch) {
+        const std::size_t end = std::min(items.size(), first + notesPerBatch);
+        const QVariantList batch{nbid, items[first], items[end - 1]};
+        const auto run = [&](Statement& statement) {
+            statement.reset();
+            statement.bindAll(batch).exec();
+        };
+        state_.CurrentNoteItem = items[end - 1];
+        run(documents);
         progress.report(position + 5);
-        run(correspondence, item);
+        run(correspondence);
         progress.report(position + 10);
-        run(research, item);
+        run(research);
         progress.report(position + 15);
-        position += 20;
-        run(persons, item);
+        position += 20 * qint64(end - first);
+        run(persons);
         progress.report(position);
     }
 

@@ -368,26 +368,31 @@ TEST_F(NotebookOperationsTest, DeletingAnsweredNoChangesNothing) {
     EXPECT_TRUE(progressBar.empty());
 }
 
-TEST_F(NotebookOperationsTest, EmptyingGoesNoteByNoteInKeyOrderMovingTheProgressBar) {
-    const qint64 nbid = addNotebook(QStringLiteral("Trip"));
-    const qint64 first = addNote(nbid);
-    const qint64 second = addNote(nbid);
-    dm.dBase.exec(QStringLiteral("CREATE TEMP TABLE deleted (what TEXT)"));
-    for (const char* table : {"pelmar", "pelcor", "pelres", "pelper", "peldoc"}) {
-        dm.dBase.exec(QStringLiteral("CREATE TEMP TRIGGER log_%1 AFTER DELETE ON main.%1 BEGIN "
-                                     "INSERT INTO deleted VALUES ('%1 ' || OLD.Item); END")
-                          .arg(QString::fromLatin1(table)));
+TEST_F(NotebookOperationsTest, EmptyingFindsEveryDetailRowByItsNoteWhateverTheNotebookNumber) {
+    // More Notes than one batch of statements takes, interleaved with another Notebook's.
+    const qint64 emptied = addNotebook(QStringLiteral("Emptied"));
+    const qint64 other = addNotebook(QStringLiteral("Other"));
+    qint64 last = 0;
+    for (int i = 0; i < 1201; ++i) {
+        last = addNote(emptied);
+        addNote(other);
     }
-    ops.EmptyNotebook(nbid);
-    const QString a = QString::number(first);
-    const QString b = QString::number(second);
-    EXPECT_EQ(
-        dm.dBase.scalar(QStringLiteral("SELECT group_concat(what, ', ') FROM deleted")),
-        QStringList({"peldoc " + a, "pelcor " + a, "pelres " + a, "pelper " + a, "peldoc " + b,
-                     "pelcor " + b, "pelres " + b, "pelper " + b, "pelmar " + a, "pelmar " + b})
-            .join(QStringLiteral(", ")));
-    EXPECT_EQ(positions, (std::vector<int>{5, 10, 15, 20, 25, 30, 35, 40, 80, 90}));
-    EXPECT_EQ(state.CurrentNoteItem, second);
+    // A detail row that came with a merged Note keeps its old Notebook's number.
+    dm.dBase.run(QStringLiteral("INSERT INTO pelcor (NBID, ITEM) VALUES (?, ?)"), {other, last});
+
+    ops.EmptyNotebook(emptied);
+    for (const char* table : {"pelmar", "pelcor", "pelres", "pelper", "peldoc"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromLatin1(table);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(name)), 1201);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT count(*) FROM %1 WHERE NBID = ?").arg(name), {other}),
+            1201);
+    }
+    // The Notebook's first position is its Note count / 100, and each Note adds 20: past 100
+    // the bar stays full.
+    EXPECT_EQ(positions, (std::vector<int>{17, 22, 27, 100, 80, 90}));
+    EXPECT_EQ(state.CurrentNoteItem, last);
     EXPECT_EQ(progressBar, std::vector<bool>{true}); // callers hide it
 }
 
