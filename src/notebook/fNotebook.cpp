@@ -96,6 +96,14 @@ TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* 
     body->addLayout(main, 1);
     content()->addLayout(body, 1);
     SetNoteEditing(1);
+    // A Note posted or dropped by a move in a list leaves editing as Save or Cancel would.
+    connect(dm_.tbNote, &Dataset::stateChanged, this, [this](Dataset::State state) {
+        if (state != Dataset::State::Edit && state != Dataset::State::Insert &&
+            NoteSave->isEnabled()) {
+            SetNoteEditing(1);
+            PageLock(0);
+        }
+    });
 }
 
 TfmNotebook::~TfmNotebook() {
@@ -285,15 +293,13 @@ void TfmNotebook::setCaptions(DataGrid* grid,
         grid->model()->setCaption(QString::fromLatin1(field), QString::fromLatin1(caption));
 }
 
-// The lists' columns as they are first shown, once their datasets know their fields: the All
-// Notes list grouped by its hidden Category.
+// The lists' columns as they are first shown, once their datasets know their fields.
 void TfmNotebook::designLists() {
     if (listsDesigned_)
         return;
     listsDesigned_ = true;
     for (const char* hidden : {"NBID", "Item", "Source", "Repository", "FileNo"})
         gNotesAll->setColumnVisible(QString::fromLatin1(hidden), false);
-    gNotesAll->setGroupColumn(fieldCategory);
     // Room for a whole category code, and for the Subject a Note is recognised by.
     for (DataGrid* grid : {gNotesAll, gNoteSearch}) {
         const int character = grid->view()->fontMetrics().averageCharWidth();
@@ -399,14 +405,16 @@ void TfmNotebook::ApplyNotebookGridSettings() {
     const SystemSettingsValues& settings = state_.SystemSettings;
     for (DataGrid* grid : {gNotesAll, gNoteSearch})
         grid->applySettings(settings);
-    // Other values keep the lists as built: All Notes grouped by its hidden Category.
-    if (settings.GroupLists != 0 && settings.GroupLists != 1)
-        return;
-    const bool grouped = settings.GroupLists == 1;
-    for (DataGrid* grid : {gNotesAll, gNoteSearch}) {
+    // 0 lists the Category, 1 groups both lists by it; any other value leaves them as built:
+    // All Notes grouped by its hidden Category, the search results listing it.
+    const auto group = [this](DataGrid* grid, bool grouped) {
         grid->setColumnVisible(fieldCategory, !grouped);
         grid->setGroupColumn(grouped ? fieldCategory : QString());
-    }
+    };
+    const int rule = settings.GroupLists;
+    group(gNotesAll, rule != 0);
+    if (rule == 0 || rule == 1)
+        group(gNoteSearch, rule == 1);
 }
 
 // Views --------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
@@ -182,6 +183,42 @@ TEST_F(NotebookWindowTest, EditorsChangeTheNoteOnlyWhileItIsEdited) {
     type(page.dbeDate, QStringLiteral("31 Feb"));
     w.NoteSaveExecute();
     EXPECT_TRUE(scalar(QStringLiteral("SELECT DATE FROM pelmar")).isNull());
+}
+
+TEST_F(NotebookWindowTest, TheNoteMenuCutsAndPastesInTheEditorRightClicked) {
+    const qint64 nbid = addNotebook(QStringLiteral("Hale"));
+    state.LastNoteItem = addNote(nbid, QStringLiteral("Parish register"));
+    TfmNotebook& w = show(nbid);
+    NotePage& page = *w.notePage();
+    w.NoteEditExecute();
+    Q_EMIT page.dbeSubject->customContextMenuRequested({});
+    EXPECT_EQ(page.menuTarget(), page.dbeSubject);
+    page.dbeSubject->selectAll();
+    w.EditCut->trigger();
+    EXPECT_TRUE(page.dbeSubject->text().isEmpty());
+    Q_EMIT page.dbeSource->customContextMenuRequested({});
+    w.EditPaste->trigger();
+    EXPECT_EQ(page.dbeSource->text(), QStringLiteral("Parish register"));
+    w.noteMenu()->close();
+}
+
+TEST_F(NotebookWindowTest, ATickInTheListWhileANoteIsEditedEndsTheEdit) {
+    const qint64 nbid = addNotebook(QStringLiteral("Hale"));
+    addNote(nbid, QStringLiteral("First"));
+    state.LastNoteItem = addNote(nbid, QStringLiteral("Second"));
+    TfmNotebook& w = show(nbid);
+    w.NoteEditExecute();
+    type(w.notePage()->dbeSubject, QStringLiteral("Second, revised"));
+    w.NoteAllNotesListExecute();
+    DatasetModel& list = *w.notesGrid()->model();
+    ASSERT_TRUE(list.setData(list.index(0, list.columnOf(QStringLiteral("Tag2"))), Qt::Checked,
+                             Qt::CheckStateRole));
+    EXPECT_EQ(notes().state(), State::Browse);
+    EXPECT_TRUE(w.NoteEdit->isEnabled());
+    EXPECT_FALSE(w.NoteSave->isEnabled());
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SUBJECT FROM pelmar WHERE ITEM = ?"), {state.LastNoteItem}),
+        QStringLiteral("Second, revised"));
 }
 
 TEST_F(NotebookWindowTest, APlainTextBodyLoadsAsTextAndCancelRestoresTheBody) {

@@ -1,0 +1,171 @@
+// Opening the Notebook module on a large Notebook (the All Notes list, as the window opens when
+// it has no Note to return to) against reading every Note's row. Two Notebooks are built once:
+// PELMAR_BENCH_NOTES Notes (default 100,000) and ten times as many. Each opening reports its
+// ratio to reading all the Notebook's rows, measured in the same run, and the resident memory
+// of the process before and after the window is shown.
+#include "notebook/NotebookHost.h"
+#include "notebook/fNotebook.h"
+#include "store/AppState.h"
+#include "store/Schema.h"
+#include "store/datamod.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+int smallCount() {
+    const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
+    return n > 0 ? n : 100000;
+}
+
+// Resident memory of this process in MiB, from the kernel's account of it.
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+class Host final : public NotebookHost {
+public:
+    void setNotebookCommandEnabled(bool) override {}
+    void setNoteActions(const QList<QAction*>&) override {}
+    bool openNotebook(qint64) override { return true; }
+    void showNotebookPreferences() override {}
+    void openLink(const QString&) override {}
+    int showModal(QDialog&, int) override { return 0; }
+};
+
+// Notebook 1 holds smallCount() Notes, Notebook 2 ten times as many, with RTF bodies.
+struct LargeNotebooks {
+    QTemporaryDir dir;
+    AppState state;
+    Tdm dm{state};
+    Host host;
+
+    LargeNotebooks() {
+        state.DataDir = dir.path();
+        dm.ConnectDatabase();
+        UpgradeSchema(dm.dBase);
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto& [nbid, count] : {std::pair{1, smallCount()}, {2, smallCount() * 10}}) {
+            dm.dBase.run(
+                QStringLiteral("INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (?, ?, 0)"),
+                {nbid, QStringLiteral("Notebook %1").arg(nbid)});
+            dm.RunSQL(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                          "i < ?) INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, SOURCE, FILENO, "
+                          "DETAILS) SELECT ?, 'CATEGORY ' || (i % 12), 'Census of ' || i, "
+                          "'Returns of the parish of St Mary', 'HF-' || i, '{\\rtf1\\ansi"
+                          "{\\fonttbl\\f0 Arial;}\\f0\\fs20 Searched the census for household ' "
+                          "|| i || ' in the parish of St Mary; found the family with three "
+                          "children.\\par}' FROM n"),
+                      {count, nbid});
+        }
+        std::fprintf(stderr, "generated %d Notes in %.1f s\n", smallCount() * 11,
+                     double(timer.elapsed()) / 1000);
+    }
+};
+
+std::unique_ptr<LargeNotebooks> notebooks;
+
+LargeNotebooks& data() {
+    if (!notebooks)
+        notebooks = std::make_unique<LargeNotebooks>();
+    return *notebooks;
+}
+
+std::map<qint64, double> readAllSeconds; // by Notebook
+
+// The baseline: every column of every Note of the Notebook.
+void BM_ReadAllNotes(benchmark::State& state) {
+    Tdm& dm = data().dm;
+    const qint64 nbid = state.range(0);
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        Statement all = dm.dBase.prepare(
+            QStringLiteral("SELECT * FROM pelmar WHERE NBID = ? ORDER BY NBID, ITEM"), {nbid});
+        std::vector<QVariantList> rows;
+        while (all.next()) {
+            QVariantList row;
+            for (int c = 0; c < all.columnCount(); ++c)
+                row << all.value(c);
+            rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(rows.size());
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    readAllSeconds[nbid] = total / double(state.iterations());
+}
+
+// Creating and showing the window until the list's first screen is painted; GroupLists 0 lists
+// the Notes in their order, 1 groups them by Category.
+void BM_OpenNotebookModule(benchmark::State& state) {
+    LargeNotebooks& d = data();
+    const qint64 nbid = state.range(0);
+    d.state.ActiveNotebookId = nbid;
+    d.state.ActiveNotebookName = QStringLiteral("Notebook %1").arg(nbid);
+    d.state.SystemSettings.GroupLists = int(state.range(1));
+    const double before = residentMiB();
+    double after = 0;
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        auto window = std::make_unique<TfmNotebook>(d.state, d.dm, d.host);
+        window->resize(1280, 800);
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        total += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        after = residentMiB();
+        window.reset();
+        state.ResumeTiming();
+    }
+    const double seconds = total / double(state.iterations());
+    state.counters["rows"] = double(d.dm.dBase
+                                        .scalar(QStringLiteral("SELECT count(*) FROM pelmar WHERE "
+                                                               "NBID = ?"),
+                                                {nbid})
+                                        .toLongLong());
+    if (readAllSeconds.count(nbid))
+        state.counters["ratio_to_read_all"] = seconds / readAllSeconds[nbid];
+    state.counters["rss_before_MiB"] = before;
+    state.counters["rss_after_MiB"] = after;
+}
+
+BENCHMARK(BM_ReadAllNotes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenNotebookModule)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    notebooks.reset();
+    return 0;
+}
