@@ -113,6 +113,8 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("Reset Data Path")));
     EXPECT_EQ(main.moduleWindow(), nullptr);
     EXPECT_FALSE(main.aNotebook->isEnabled());
+}
+
 TEST_F(MainWindowTest, SwitchingToAnotherModuleAndBackReturnsToTheSameNote) {
     TfmMain& main = startOn(dataWithSettings(QStringLiteral(
         "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0); "
