@@ -76,6 +76,7 @@ TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* 
     , state_(state)
     , dm_(dm)
     , host_(host)
+    , search_(dm, state)
     , notesOrder_(dm.tbNote->order())
     , searchOrder_(dm.tbNBSearch->order()) {
     setObjectName(QStringLiteral("fmNotebook"));
@@ -153,8 +154,14 @@ void TfmNotebook::buildActions() {
 
     SelectNoteAll = makeAction(this, "SelectNoteAll", QStringLiteral("Display Note        "));
     SearchSelectNote = makeAction(this, "SearchSelectNote", QStringLiteral("Dsiplay Note        "));
+    NoteSearchCurrentNotebook =
+        makeAction(this, "NoteSearchCurrentNotebook", QStringLiteral("Current Notebook"));
+    NoteSearchAll = makeAction(this, "NoteSearchAll", QStringLiteral("Search All Notebooks"));
     connect(SelectNoteAll, &QAction::triggered, this, &TfmNotebook::SelectNoteAllExecute);
     connect(SearchSelectNote, &QAction::triggered, this, &TfmNotebook::SearchSelectNoteExecute);
+    connect(NoteSearchCurrentNotebook, &QAction::triggered, this,
+            &TfmNotebook::NoteSearchCurrentNotebookExecute);
+    connect(NoteSearchAll, &QAction::triggered, this, &TfmNotebook::NoteSearchAllExecute);
 
     EditCut = makeAction(this, "EditCut", QStringLiteral("Cu&t"));
     EditCut->setShortcut(QKeySequence::Cut);
@@ -198,6 +205,23 @@ QToolBar* TfmNotebook::buildToolBar() {
     mbNEdit->addSeparator();
     mbNEdit->addAction(NoteDelete);
     bar->addWidget(menuButton(QStringLiteral("Edit   "), mbNEdit));
+    bar->addSeparator();
+
+    auto* caption = new QLabel(QStringLiteral("Search for "));
+    SearchBox = new QComboBox;
+    SearchBox->setObjectName(QStringLiteral("SearchBox"));
+    SearchBox->setEditable(true);
+    SearchBox->setInsertPolicy(QComboBox::NoInsert);
+    SearchBox->setMinimumContentsLength(24);
+    caption->setBuddy(SearchBox);
+    connect(SearchBox, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { search_.setSearchText(text); });
+    bar->addWidget(caption);
+    bar->addWidget(SearchBox);
+    mbGo = new QMenu(this);
+    mbGo->setObjectName(QStringLiteral("mbGo"));
+    mbGo->addActions({NoteSearchCurrentNotebook, NoteSearchAll});
+    bar->addWidget(menuButton(QStringLiteral("Go"), mbGo));
     bar->addSeparator();
 
     nbNavigator = new RecordNavigator;
@@ -362,6 +386,10 @@ void TfmNotebook::FormShow() {
     host_.setNoteActions({NoteNew, NoteEdit, NoteCopy, NoteDelete, NoteSave, NoteCancel});
     runReportingErrors([this] {
         LoadNotebookIntoWindow();
+        if (!state_.RelatedCategory.isEmpty() && search_.searchCategory(state_.RelatedCategory)) {
+            ShowSearchResults();
+            return;
+        }
         const bool found = state_.LastNoteItem != 0 &&
                            dm_.tbNote->locate(Filter::equals(fieldItem, state_.LastNoteItem));
         ShowView(found ? ViewCurrentNote : ViewAllNotes);
@@ -488,23 +516,31 @@ void TfmNotebook::SelectNoteAllExecute() {
 // The Active list takes the place of the last search results.
 void TfmNotebook::NoteActiveListExecute() {
     runReportingErrors([this] {
-        Dataset& results = *dm_.tbNBSearch;
-        results.close();
-        {
-            Transaction transaction(dm_.dBase);
-            dm_.RunSQL(QStringLiteral("Delete from pelsnb"));
-            dm_.RunSQL(QStringLiteral("insert into pelsnb(NBID,item,Category,FileNo,Subject,"
-                                      "Source,tag) select NBID,item,Category,FileNo,Subject,"
-                                      "Source,tag from \"Pelmar\" where Tag = 1 and NBID = ?"),
-                       {state_.ActiveNotebookId});
-            transaction.commit();
-        }
-        results.open();
-        if (results.isEmpty())
-            ShowNoRecordsFound();
-        else
+        fillActiveList(dm_, state_.ActiveNotebookId);
+        if (openSearchResults(dm_))
             ShowSearchResults();
     });
+}
+
+void TfmNotebook::NoteSearchCurrentNotebookExecute() {
+    runSearch(&NoteSearch::searchCurrentNotebook);
+}
+
+void TfmNotebook::NoteSearchAllExecute() {
+    runSearch(&NoteSearch::searchAllNotebooks);
+}
+
+// Every search adds its text to the drop-down list of the search box.
+void TfmNotebook::runSearch(bool (NoteSearch::*search)()) {
+    runReportingErrors([&] {
+        if ((search_.*search)())
+            ShowSearchResults();
+    });
+    const QSignalBlocker block(SearchBox);
+    const QString text = SearchBox->currentText();
+    SearchBox->clear();
+    SearchBox->addItems(search_.history());
+    SearchBox->setEditText(text);
 }
 
 void TfmNotebook::SearchSelectNoteExecute() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoteSearch.h"
 #include "widgets/ModuleWindow.h"
 
 #include <QStringList>
@@ -10,6 +11,7 @@ class NavigationGroup;
 class NotePage;
 class NotebookHost;
 class QAction;
+class QComboBox;
 class QMenu;
 class QStackedWidget;
 class QToolBar;
@@ -83,13 +85,14 @@ public:
     QMenu* noteMenu() const { return pnNoteMenu; }
     QMenu* notesMenu() const { return puNotesAll; }
     QMenu* searchMenu() const { return puNoteSearch; }
+    QComboBox* searchBox() const { return SearchBox; }
 
     // File
     QAction *NoteNew, *NoteEdit, *NoteSave, *NoteCancel, *NoteDelete, *NoteCopy;
     // Views
     QAction *NoteViewCurrent, *NoteAllNotesList, *NoteActiveList, *NoteSearchList, *NoteFamilyFile;
-    // Lists
-    QAction *SelectNoteAll, *SearchSelectNote;
+    // Lists and search
+    QAction *SelectNoteAll, *SearchSelectNote, *NoteSearchCurrentNotebook, *NoteSearchAll;
     // The Note menu's editing commands, on the editor last right-clicked.
     QAction *EditCut, *EditCopy, *EditPaste, *EditUndo;
 
@@ -107,6 +110,8 @@ public Q_SLOTS:
     void NoteFamilyFileExecute();
     void SelectNoteAllExecute();
     void SearchSelectNoteExecute();
+    void NoteSearchCurrentNotebookExecute();
+    void NoteSearchAllExecute();
 
     // Editor events of the Note header and the General page.
     void dbeCategoryExit();
@@ -134,6 +139,7 @@ private:
     // Shows a view's page with its header text.
     void showPage(int view);
     void ShowSearchResults();
+    void runSearch(bool (NoteSearch::*search)());
     void storeFileCounter(qint64 counter);
     void closeListQueries();
     void FormClose();
@@ -141,6 +147,7 @@ private:
     AppState& state_;
     Tdm& dm_;
     NotebookHost& host_;
+    NoteSearch search_;
     bool shown_ = false;
     bool listsDesigned_ = false;
     // The datasets' orders when the window opened; grouping changes them while it is shown.
@@ -148,9 +155,10 @@ private:
 
     NavigationBar* NBNavBar;
     NavigationGroup *nbgNBView, *nbgItems;
+    QComboBox* SearchBox;
     RecordNavigator* nbNavigator;
     QStackedWidget* pcNotebook;
     NotePage* notePage_;
     DataGrid *gNotesAll, *gNoteSearch;
-    QMenu *pnNoteMenu, *puNotesAll, *puNoteSearch, *mbNEdit;
+    QMenu *pnNoteMenu, *puNotesAll, *puNoteSearch, *mbNEdit, *mbGo;
 };

@@ -467,6 +467,36 @@ TEST_F(NotebookWindowTest, TheActiveListReplacesTheSearchResults) {
     EXPECT_EQ(notes().integer(QStringLiteral("Item")), active);
 }
 
+TEST_F(NotebookWindowTest, SearchesFillTheResultsAndTheSearchBoxList) {
+    const qint64 first = addNotebook(QStringLiteral("Hale"));
+    addNote(addNotebook(QStringLiteral("Lovell")), QStringLiteral("Lovell will"));
+    addNote(first, QStringLiteral("Hale census"));
+    TfmNotebook& w = show(first);
+    w.searchBox()->setEditText(QStringLiteral("lovell"));
+    w.NoteSearchCurrentNotebookExecute();
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Search Result"));
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewAllNotes);
+    w.NoteSearchAllExecute();
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewSearchResults);
+    EXPECT_EQ(w.searchGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(w.searchBox()->count(), 2); // each search adds its text
+    EXPECT_EQ(w.searchBox()->currentText(), QStringLiteral("lovell"));
+}
+
+TEST_F(NotebookWindowTest, ARelatedCategoryOpensOnItsNotesInEveryNotebook) {
+    const qint64 first = addNotebook(QStringLiteral("Hale"));
+    addNote(addNotebook(QStringLiteral("Lovell")), QStringLiteral("Lovell will"),
+            QStringLiteral("PROBATE"));
+    addNote(first, QStringLiteral("Hale will"), QStringLiteral("PROBATE"));
+    addNote(first, QStringLiteral("Hale census"), QStringLiteral("CENSUS"));
+    state.RelatedCategory = QStringLiteral("PROBATE");
+    TfmNotebook& w = show(first);
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewSearchResults);
+    EXPECT_EQ(w.searchGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(state.RelatedCategory, QStringLiteral("PROBATE"));
+}
+
 TEST_F(NotebookWindowTest, ChoosingANoteOfAnotherNotebookAsksBeforeOpeningIt) {
     const qint64 first = addNotebook(QStringLiteral("Hale"));
     const qint64 second = addNotebook(QStringLiteral("Lovell"), {"L", "-", "", 0, 40, 1});
@@ -474,10 +504,9 @@ TEST_F(NotebookWindowTest, ChoosingANoteOfAnotherNotebookAsksBeforeOpeningIt) {
     addNote(first, QStringLiteral("Hale census"), QStringLiteral("CENSUS"));
     const qint64 wanted =
         addNote(second, QStringLiteral("Lovell census"), QStringLiteral("CENSUS"));
-    dm.dBase.exec(QStringLiteral("INSERT INTO pelsnb (NBID, ITEM, CATEGORY, SUBJECT) SELECT NBID, "
-                                 "ITEM, CATEGORY, SUBJECT FROM pelmar"));
     TfmNotebook& w = show(first);
-    w.NoteSearchListExecute();
+    w.searchBox()->setEditText(QStringLiteral("census"));
+    w.NoteSearchAllExecute();
     ASSERT_EQ(w.currentView(), TfmNotebook::ViewSearchResults);
     EXPECT_EQ(w.searchGrid()->model()->rowCount(), 2);
     ASSERT_TRUE(dm.tbNBSearch->locate(QStringLiteral("Item"), wanted));
