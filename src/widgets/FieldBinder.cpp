@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
@@ -171,6 +172,8 @@ void FieldBinder::bindDate(QLineEdit* editor, const QString& field) {
             return;
         *typing = false;
         const QVariant date = parseDate(editor->text());
+        if (date.isNull() && !editor->text().trimmed().isEmpty())
+            Q_EMIT invalidDate(editor, editor->text());
         write(field, date);
         showText(editor, dateText(date));
     };
@@ -183,4 +186,21 @@ void FieldBinder::bindDate(QLineEdit* editor, const QString& field) {
              showText(editor, dateText(value(field)));
          },
          commitDate, [editor](bool open) { editor->setReadOnly(!open); }});
+}
+
+void FieldBinder::bindMemo(QPlainTextEdit* editor, const QString& field) {
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, field] {
+        if (showing_)
+            return;
+        if (value(field).toString() != editor->toPlainText() &&
+            !write(field, editor->toPlainText()))
+            refresh();
+    });
+    add({editor, field,
+         [=, this] {
+             const QString text = value(field).toString();
+             if (editor->toPlainText() != text)
+                 editor->setPlainText(text);
+         },
+         [] {}, [editor](bool open) { editor->setReadOnly(!open); }});
 }

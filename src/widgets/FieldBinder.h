@@ -11,6 +11,7 @@ class Dataset;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // Binds editors to the fields of a dataset's current row, as data-aware controls: each editor
@@ -37,8 +38,10 @@ public:
     // A whole number; an empty editor stores no value.
     void bindInteger(QLineEdit* editor, const QString& field);
     // A date, shown and typed as yyyy-MM-dd (a few other forms are understood); a text that is
-    // not a date leaves the field empty.
+    // not a date leaves the field empty, after invalidDate() has been announced.
     void bindDate(QLineEdit* editor, const QString& field);
+    // A memo (long text) field.
+    void bindMemo(QPlainTextEdit* editor, const QString& field);
 
     // Writes what the editors show and the row does not hold yet (as leaving them would).
     void commit();
@@ -48,6 +51,11 @@ public:
     bool canChange() const;
 
     static QVariant parseDate(const QString& text);
+
+Q_SIGNALS:
+    // A date editor held a text that is not a date; the field and the editor are emptied
+    // right after this signal.
+    void invalidDate(QLineEdit* editor, const QString& text);
 
 private:
     struct Binding {

@@ -1,0 +1,231 @@
+#include "SubRecordWindow.h"
+
+#include "store/Dataset.h"
+#include "store/Interaction.h"
+#include "widgets/DataErrors.h"
+#include "widgets/FieldBinder.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+int showModalWindow(QDialog& window, int mode) {
+    window.setProperty("tag", mode);
+    return Interaction::current().runModal(window);
+}
+
+SubRecordWindow::SubRecordWindow(Dataset& dataset, const QString& caption, QWidget* parent)
+    : QDialog(parent)
+    , dataset_(dataset)
+    , binder_(new FieldBinder(&dataset, this))
+    , buttons_(new QHBoxLayout)
+    , form_(new QFormLayout)
+    , bottom_(new QHBoxLayout) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(buttons_);
+    layout->addLayout(form_);
+    layout->addLayout(bottom_);
+    buttons_->addStretch();
+    bottom_->addStretch();
+    connect(binder_, &FieldBinder::invalidDate, this,
+            [this](QLineEdit*, const QString& text) { reportInvalidDate(text); });
+}
+
+int SubRecordWindow::mode() const {
+    return property("tag").toInt();
+}
+
+void SubRecordWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void SubRecordWindow::FormShow() {
+    if (mode() == 0)
+        newExecute();
+    else if (mode() == 1)
+        editExecute();
+}
+
+// Buttons ------------------------------------------------------------------------------------
+
+QPushButton* SubRecordWindow::addButton(const char* name, const QString& caption,
+                                        void (SubRecordWindow::*slot)()) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, slot);
+    buttons_->insertWidget(buttons_->count() - 1, button);
+    return button;
+}
+
+QPushButton* SubRecordWindow::addCopyButton(const char* name, const QString& caption) {
+    return copy_ = addButton(name, caption, &SubRecordWindow::copyExecute);
+}
+
+QPushButton* SubRecordWindow::addSaveButton(const char* name, const QString& caption) {
+    return save_ = addButton(name, caption, &SubRecordWindow::saveExecute);
+}
+
+QPushButton* SubRecordWindow::addNewButton(const char* name, const QString& caption) {
+    return new_ = addButton(name, caption, &SubRecordWindow::newExecute);
+}
+
+QPushButton* SubRecordWindow::addEditButton(const char* name, const QString& caption) {
+    return addButton(name, caption, &SubRecordWindow::editExecute);
+}
+
+QPushButton* SubRecordWindow::addCommandButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    buttons_->insertWidget(buttons_->count() - 1, button);
+    return button;
+}
+
+QPushButton* SubRecordWindow::addCancelButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &SubRecordWindow::cancelExecute);
+    bottom_->addWidget(button);
+    return button;
+}
+
+void SubRecordWindow::setEditingButtons(bool editing) {
+    for (QPushButton* button : {copy_, new_}) {
+        if (button)
+            button->setEnabled(!editing);
+    }
+    if (save_)
+        save_->setEnabled(editing);
+}
+
+// Editors ------------------------------------------------------------------------------------
+
+void SubRecordWindow::addRow(const QString& label, QWidget* editor) {
+    form_->addRow(label, editor);
+}
+
+QLineEdit* SubRecordWindow::addText(const char* name, const QString& label, const QString& field) {
+    auto* editor = new QLineEdit(this);
+    editor->setObjectName(QString::fromLatin1(name));
+    const int size = dataset_.fieldIndex(field) >= 0 ? dataset_.field(field).size : 0;
+    if (size > 0)
+        editor->setMaxLength(size);
+    binder_->bindText(editor, field);
+    addRow(label, editor);
+    return editor;
+}
+
+QLineEdit* SubRecordWindow::addInteger(const char* name, const QString& label,
+                                       const QString& field) {
+    auto* editor = new QLineEdit(this);
+    editor->setObjectName(QString::fromLatin1(name));
+    binder_->bindInteger(editor, field);
+    addRow(label, editor);
+    return editor;
+}
+
+QLineEdit* SubRecordWindow::addDate(const char* name, const QString& label, const QString& field) {
+    auto* editor = new QLineEdit(this);
+    editor->setObjectName(QString::fromLatin1(name));
+    binder_->bindDate(editor, field);
+    addRow(label, editor);
+    return editor;
+}
+
+QComboBox* SubRecordWindow::addCombo(const char* name, const QString& label, const QString& field,
+                                     const QStringList& items) {
+    auto* editor = new QComboBox(this);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setEditable(true);
+    editor->setInsertPolicy(QComboBox::NoInsert);
+    editor->addItems(items);
+    const int size = dataset_.fieldIndex(field) >= 0 ? dataset_.field(field).size : 0;
+    if (size > 0)
+        editor->lineEdit()->setMaxLength(size);
+    binder_->bindComboText(editor, field);
+    addRow(label, editor);
+    return editor;
+}
+
+QPlainTextEdit* SubRecordWindow::addMemo(const char* name, const QString& label,
+                                         const QString& field) {
+    auto* editor = new QPlainTextEdit(this);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setTabChangesFocus(true);
+    binder_->bindMemo(editor, field);
+    addRow(label, editor);
+    return editor;
+}
+
+void SubRecordWindow::reportInvalidDate(const QString& text) {
+    Interaction::current().showMessage(
+        {MessageIcon::Warning, QStringLiteral("Warning"),
+         QStringLiteral("'%1' is not a valid date").arg(text) +
+             QStringLiteral(" - Please re-enter\r\n\r\nSelect OK to continue"),
+         MessageButton::Ok, MessageButton::Ok, true});
+}
+
+// Commands -----------------------------------------------------------------------------------
+
+void SubRecordWindow::startRow(bool copy) {
+    setEditingButtons(true);
+    const auto copyOff = qScopeGuard([this] { dataset_.setCopyOnAppend(false); });
+    dataset_.setCopyOnAppend(copy);
+    if (!runReportingErrors([this] { dataset_.insert(); }))
+        return;
+    if (firstEditor_)
+        firstEditor_->setFocus();
+    rowStarted();
+}
+
+void SubRecordWindow::newExecute() {
+    startRow(false);
+}
+
+void SubRecordWindow::copyExecute() {
+    startRow(true);
+}
+
+void SubRecordWindow::editExecute() {
+    setEditingButtons(true);
+    if (!runReportingErrors([this] { dataset_.edit(); }))
+        return;
+    if (firstEditor_)
+        firstEditor_->setFocus();
+    rowStarted();
+}
+
+// A post that fails (a refused value, an engine error) keeps the row pending and the buttons
+// as they are, so the user can correct it.
+void SubRecordWindow::saveExecute() {
+    binder_->commit();
+    if (!dataset_.editing() || !canSave())
+        return;
+    if (runReportingErrors([this] {
+            beforeSave();
+            dataset_.post();
+        }) &&
+        !dataset_.editing())
+        setEditingButtons(false);
+}
+
+void SubRecordWindow::cancelExecute() {
+    beforeCancel();
+    dataset_.cancel();
+    reject();
+}

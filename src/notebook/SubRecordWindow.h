@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+
+class Dataset;
+class FieldBinder;
+class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Shows a window modally with its mode number, as the main window's openers do: the mode is
+// the window's "tag" property, read when the window is shown.
+int showModalWindow(QDialog& window, int mode);
+
+// The shape shared by the modal windows in which one sub-record of a Note (a correspondence
+// entry, a research item, an included person, an associated document) is added, copied or
+// edited. The editors work on the current row of the shared detail dataset directly.
+//
+// Shown in mode 0 the window starts a new row, in mode 1 it edits the current row (a dataset
+// without rows starts a new one), in any other mode it only shows. Save posts and the window
+// stays open for the next entry; Add starts another row, Copy one that starts as a copy of the
+// current row. Cancel cancels the pending row and closes; Escape and the close box only close,
+// leaving a pending row as it is for the caller. While a row is pending, Copy and Add are
+// disabled and Save enabled; after Save the reverse.
+class SubRecordWindow : public QDialog {
+    Q_OBJECT
+public:
+    int mode() const;
+    Dataset& dataset() const { return dataset_; }
+    FieldBinder* binder() const { return binder_; }
+
+    // Starts the window's mode; showing the window runs it once.
+    void FormShow();
+
+public Q_SLOTS:
+    void newExecute();
+    void editExecute();
+    void copyExecute();
+    void saveExecute();
+    void cancelExecute();
+
+protected:
+    SubRecordWindow(Dataset& dataset, const QString& caption, QWidget* parent);
+
+    // The command buttons, in the order they are added; Cancel sits below the editors.
+    QPushButton* addCopyButton(const char* name, const QString& caption);
+    QPushButton* addSaveButton(const char* name, const QString& caption);
+    QPushButton* addNewButton(const char* name, const QString& caption);
+    QPushButton* addEditButton(const char* name, const QString& caption);
+    QPushButton* addCommandButton(const char* name, const QString& caption);
+    QPushButton* addCancelButton(const char* name, const QString& caption);
+
+    // Editors bound to the dataset's fields, in a labelled row each.
+    QLineEdit* addText(const char* name, const QString& label, const QString& field);
+    QLineEdit* addInteger(const char* name, const QString& label, const QString& field);
+    // A date; text that is not a date is reported and emptied.
+    QLineEdit* addDate(const char* name, const QString& label, const QString& field);
+    QComboBox* addCombo(const char* name, const QString& label, const QString& field,
+                        const QStringList& items);
+    QPlainTextEdit* addMemo(const char* name, const QString& label, const QString& field);
+    void addRow(const QString& label, QWidget* editor);
+    // The editor that takes the focus when a row is started.
+    void setFirstEditor(QWidget* editor) { firstEditor_ = editor; }
+
+    // Whether the pending row may be posted; a window that refuses tells the user why.
+    virtual bool canSave() { return true; }
+    // Runs after the new or edited row was started, and before a row is posted.
+    virtual void rowStarted() {}
+    virtual void beforeSave() {}
+    // Runs before the pending row is cancelled by the Cancel button.
+    virtual void beforeCancel() {}
+
+    // Starts a new row: empty, or a copy of the current row.
+    void startRow(bool copy);
+    void setEditingButtons(bool editing);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addButton(const char* name, const QString& caption,
+                           void (SubRecordWindow::*slot)());
+    void reportInvalidDate(const QString& text);
+
+    Dataset& dataset_;
+    FieldBinder* binder_;
+    QHBoxLayout* buttons_;
+    QFormLayout* form_;
+    QHBoxLayout* bottom_;
+    QPushButton* copy_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* new_ = nullptr;
+    QWidget* firstEditor_ = nullptr;
+    bool shown_ = false;
+};

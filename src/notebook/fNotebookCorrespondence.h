@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SubRecordWindow.h"
+
+class Tdm;
+
+// The Correspondence window: one entry of the current Note's correspondence log (tbCor).
+class TfmNotebookCorrespondence : public SubRecordWindow {
+    Q_OBJECT
+public:
+    explicit TfmNotebookCorrespondence(Tdm& dm, QWidget* parent = nullptr);
+
+    static const QStringList& directions();
+    static const QStringList& methods();
+
+    QPushButton *sbtnCorCopy, *sbtnCorSave, *sbtnCorNew, *sbtnCorEdit, *sbtnCorCancel;
+    QComboBox* dbeCorDirection;
+    QLineEdit* dbeCorPersonName;
+    QComboBox* dbeCorMethod;
+    QLineEdit *dbeToDate, *dbeReplyDate;
+    QPlainTextEdit* dbeCorDetails;
+};
