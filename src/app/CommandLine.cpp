@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 
+#include "notebook/NoteSearch.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
+#include "store/datamod.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -28,23 +30,39 @@ int refuseArguments(const QString& command, const QStringList& arguments) {
     return 2;
 }
 
-// Runs `work` on the data directory's database while holding the directory's lock, so that a
-// second Pelmar on the same directory is turned away before it touches anything.
-int withDatabase(const AppState& state, const std::function<void(Database&)>& work) {
+// Opens `db` on the data directory's database and runs `work` while holding the directory's
+// lock, so that a second Pelmar on the same directory is turned away before it touches anything.
+int withOpenDatabase(const AppState& state, Database& db, const std::function<int()>& work) {
     DataLock lock;
     if (const auto error = lock.acquire(state.DataDir)) {
         printError(*error);
         return 1;
     }
-    Database db;
     try {
         openStoreDatabase(db, state.DataDir);
-        work(db);
+        return work();
     } catch (const SqlError& error) {
         printError(describeStoreError(error, state.DataDir));
         return 1;
     }
-    return 0;
+}
+
+int withDatabase(const AppState& state, const std::function<void(Database&)>& work) {
+    Database db;
+    return withOpenDatabase(state, db, [&] {
+        work(db);
+        return 0;
+    });
+}
+
+// For commands that work through the data module's datasets, on tables brought up to date as
+// the program's start does.
+int withDataModule(AppState& state, const std::function<int(Tdm&)>& work) {
+    Tdm dm(state);
+    return withOpenDatabase(state, dm.dBase, [&] {
+        UpgradeSchema(dm.dBase);
+        return work(dm);
+    });
 }
 
 int runInit(AppState& state, const QStringList& arguments) {
@@ -65,6 +83,58 @@ int runInfo(AppState& state, const QStringList& arguments) {
                                   QString::number(table.rows)}
                           .join(QLatin1Char('\t')));
         }
+    });
+}
+
+void printSearchResults(const Dataset& results) {
+    std::vector<int> columns;
+    for (const char* field : {"NBID", "Notebook", "Item", "Category", "Subject"})
+        columns.push_back(results.fieldIndex(QLatin1StringView(field)));
+    for (int row = 0; row < results.recordCount(); ++row) {
+        QStringList line;
+        for (const int column : columns)
+            line << results.valueAt(row, column).toString();
+        printLine(line.join(QLatin1Char('\t')));
+    }
+}
+
+// pelmar search [--notebook NAME] TEXT: the Notes the text finds, in one Notebook or in all.
+int runSearch(AppState& state, const QStringList& arguments) {
+    QStringList rest = arguments;
+    std::optional<QString> notebook;
+    if (rest.size() >= 2 && rest.first() == QStringLiteral("--notebook")) {
+        notebook = rest.at(1);
+        rest.remove(0, 2);
+    }
+    if (rest.size() != 1 || rest.first().trimmed().isEmpty()) {
+        printError(QStringLiteral("search needs one TEXT to look for (quote a text of several "
+                                  "words): search [--notebook NAME] TEXT"));
+        return 2;
+    }
+    if (!QFileInfo::exists(databaseFilePath(state.DataDir))) {
+        printError(QStringLiteral("%1 holds no Pelmar database, so there are no Notes to search.")
+                       .arg(state.DataDir));
+        return 1;
+    }
+    return withDataModule(state, [&](Tdm& dm) {
+        if (notebook) {
+            const QVariant id = dm.dBase.scalar(
+                QStringLiteral("SELECT NBID FROM pelcfg WHERE NAME = ? ORDER BY NBID"),
+                {*notebook});
+            if (!id.isValid()) {
+                printError(QStringLiteral("there is no Notebook named '%1'. Run 'pelmar search "
+                                          "TEXT' to search all Notebooks.")
+                               .arg(*notebook));
+                return 1;
+            }
+            state.ActiveNotebookId = id.toLongLong();
+        }
+        NoteSearch search(dm, state);
+        search.setSearchText(rest.first());
+        const bool found = notebook ? search.searchCurrentNotebook() : search.searchAllNotebooks();
+        if (found)
+            printSearchResults(*dm.tbNBSearch);
+        return 0;
     });
 }
 
@@ -110,6 +180,10 @@ const std::vector<Command>& commands() {
          QStringLiteral("List the tables: name, description, user version and row count, "
                         "separated by tabs."),
          runInfo},
+        {QStringLiteral("search"), QStringLiteral("[--notebook NAME] TEXT"),
+         QStringLiteral("Find the Notes whose words hold TEXT, in one Notebook or in all; print "
+                        "NBID, Notebook, Item, Category and Subject, separated by tabs."),
+         runSearch},
     };
     return all;
 }

@@ -1,0 +1,115 @@
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+#include "store/StoreDatabase.h"
+#include "support/TempDir.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CommandResult pelmar(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(PELMAR_PROGRAM), arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The search command, run as the user runs it, on two Notebooks written by the store itself.
+class SearchCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Database db;
+        openStoreDatabase(db, dir.path());
+        UpgradeSchema(db);
+        for (const char* name : {"Parish", "Army"})
+            db.run("INSERT INTO pelcfg (NAME) VALUES (?)", {name});
+        const char* const notes[][3] = {
+            {"1", "church", "Baptisms of the O'Brien family"},
+            {"2", "army", "Muster roll, O'Brien enlisted"},
+            {"2", "army", "Medal rolls"},
+        };
+        for (const auto& note : notes) {
+            db.run("INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, DETAILS) VALUES (?, ?, ?, ?)",
+                   {note[0], note[1], note[2], "{\\rtf1\\ansi\\f0 Searched\\par}"});
+        }
+    }
+
+    CommandResult search(const QStringList& arguments) {
+        return pelmar(QStringList{"--data-dir", dir.path(), "search"} + arguments);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SearchCommandTest, PrintsTheFoundNotesOfAllNotebooksOrOne) {
+    const struct {
+        QStringList arguments;
+        QString out;
+    } cases[] = {
+        {{"o'brien"},
+         "1\tParish\t1\tCHURCH\tBaptisms of the O'Brien family\n"
+         "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"},
+        {{"--notebook", "Army", "O'BRIEN"}, "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"},
+        {{"rolls medal"}, "2\tArmy\t3\tARMY\tMedal rolls\n"},
+        {{"searched"},
+         "1\tParish\t1\tCHURCH\tBaptisms of the O'Brien family\n"
+         "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"
+         "2\tArmy\t3\tARMY\tMedal rolls\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult run = search(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(SearchCommandTest, NothingFoundIsNoFailure) {
+    for (const QStringList& arguments :
+         {QStringList{"rtf1"}, QStringList{"--notebook", "Parish", "Medal"}}) {
+        const CommandResult run = search(arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains("Pelmar has finished searching the records\nand no records "
+                                     "were found."))
+            << run.err.toStdString();
+    }
+}
+
+TEST_F(SearchCommandTest, WrongUseAndAMissingNotebookAreReported) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{}, 2, "search needs one TEXT"},
+        {{"  "}, 2, "search needs one TEXT"},
+        {{"two", "words"}, 2, "quote a text of several words"},
+        {{"--notebook", "Army"}, 2, "search needs one TEXT"},
+        {{"--notebook", "Navy", "roll"}, 1, "there is no Notebook named 'Navy'"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult run = search(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.says;
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_EQ(run.out, "");
+    }
+
+    TempDir empty;
+    const CommandResult run = pelmar({"--data-dir", empty.path(), "search", "roll"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("holds no Pelmar database")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(databaseFilePath(empty.path())));
+}
+
+} // namespace
