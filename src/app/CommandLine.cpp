@@ -1,9 +1,12 @@
 #include "CommandLine.h"
 
 #include "notebook/NoteSearch.h"
+#include "shell/NotebookOperations.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
+#include "store/Interaction.h"
+#include "store/MessageBoxes.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
@@ -138,6 +141,127 @@ int runSearch(AppState& state, const QStringList& arguments) {
     });
 }
 
+// Notebook commands ---------------------------------------------------------------------------
+
+// Prints the notices the window would show on standard output, without the box's closing
+// "Select OK to continue ..."; questions get the answer of a box closed with Escape, and dialogs
+// are cancelled as in any headless run.
+class NoticePrinter final : public Interaction {
+public:
+    NoticePrinter()
+        : previous_(Interaction::install(this)) {}
+    ~NoticePrinter() override { Interaction::install(previous_); }
+    NoticePrinter(const NoticePrinter&) = delete;
+    NoticePrinter& operator=(const NoticePrinter&) = delete;
+
+    MessageButton showMessage(const MessageRequest& request) override {
+        QString text = request.text;
+        const QString closing = noticeText(QString());
+        if (text.endsWith(closing))
+            text.chop(closing.size());
+        printLine(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return escapeAnswer(request.buttons);
+    }
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override {
+        return console_.inputText(caption, prompt, initial);
+    }
+    QString openFileName(const FileDialogRequest& request) override {
+        return console_.openFileName(request);
+    }
+    QString saveFileName(const FileDialogRequest& request) override {
+        return console_.saveFileName(request);
+    }
+    QString chooseFolder(const QString& title, const QString& initialFolder) override {
+        return console_.chooseFolder(title, initialFolder);
+    }
+    int runModal(QDialog& window) override { return console_.runModal(window); }
+
+private:
+    ConsoleInteraction console_;
+    Interaction* previous_;
+};
+
+// Runs `work` with the Notebook operations on the data module, printing their notices.
+int withNotebookOperations(AppState& state,
+                           const std::function<int(Tdm&, NotebookOperations&)>& work) {
+    return withDataModule(state, [&](Tdm& dm) {
+        const NoticePrinter notices;
+        NotebookOperations operations(dm, state);
+        return work(dm, operations);
+    });
+}
+
+std::optional<QString> notebookNameArgument(const QString& command, const QStringList& arguments) {
+    if (arguments.size() == 1)
+        return arguments.first();
+    printError(QStringLiteral("%1 needs one NAME (quote a name of several words).").arg(command));
+    return std::nullopt;
+}
+
+int runNotebooks(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("notebooks"), arguments);
+    // A directory without a database has no Notebooks; looking must not create the file.
+    if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
+        return 0;
+    return withDataModule(state, [](Tdm& dm) {
+        for (Statement notebooks = dm.dBase.prepare(QStringLiteral(
+                 "SELECT c.NBID, c.Name, coalesce(c.\"Default\", 0), (SELECT count(*) FROM pelmar "
+                 "m WHERE m.NBID = c.NBID) FROM pelcfg c ORDER BY c.Name, c.NBID"));
+             notebooks.next();) {
+            printLine(QStringList{
+                QString::number(notebooks.int64(0)), notebooks.value(1).toString(),
+                QString::number(notebooks.int64(2)), QString::number(notebooks.int64(3))}
+                          .join(QLatin1Char('\t')));
+        }
+        return 0;
+    });
+}
+
+int runLoadSample(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("load-sample"), arguments);
+    return withNotebookOperations(state, [](Tdm&, NotebookOperations& operations) {
+        return operations.LoadSampleNotebook() == SampleLoadResult::Loaded ? 0 : 1;
+    });
+}
+
+int runCreateNotebook(AppState& state, const QStringList& arguments) {
+    const auto name = notebookNameArgument(QStringLiteral("create-notebook"), arguments);
+    if (!name)
+        return 2;
+    return withNotebookOperations(state, [&](Tdm&, NotebookOperations& operations) {
+        return operations.CreateNotebook(*name) ? 0 : 1;
+    });
+}
+
+int runDeleteNotebook(AppState& state, const QStringList& arguments) {
+    const auto name = notebookNameArgument(QStringLiteral("delete-notebook"), arguments);
+    if (!name)
+        return 2;
+    return withNotebookOperations(state, [&](Tdm& dm, NotebookOperations& operations) {
+        QList<qint64> found;
+        for (Statement rows = dm.dBase.prepare(
+                 QStringLiteral("SELECT NBID FROM pelcfg WHERE Name = ?"), {name->trimmed()});
+             rows.next();)
+            found << rows.int64(0);
+        if (found.size() != 1) {
+            printError(found.isEmpty()
+                           ? QStringLiteral("there is no Notebook named '%1'. Run 'pelmar "
+                                            "notebooks' for their names.")
+                                 .arg(*name)
+                           : QStringLiteral("%1 Notebooks are named '%2'; rename all but one in "
+                                            "the Notebook Manager first.")
+                                 .arg(found.size())
+                                 .arg(*name));
+            return 1;
+        }
+        operations.removeNotebook(found.first());
+        return 0;
+    });
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -184,6 +308,18 @@ const std::vector<Command>& commands() {
          QStringLiteral("Find the Notes whose words hold TEXT, in one Notebook or in all; print "
                         "NBID, Notebook, Item, Category and Subject, separated by tabs."),
          runSearch},
+        {QStringLiteral("notebooks"), QString(),
+         QStringLiteral("List the Notebooks by name: NBID, name, default flag (1 or 0) and "
+                        "number of Notes, separated by tabs."),
+         runNotebooks},
+        {QStringLiteral("load-sample"), QString(),
+         QStringLiteral("Load the sample Notebook \"Sample\" from sample.zip beside the program."),
+         runLoadSample},
+        {QStringLiteral("create-notebook"), QStringLiteral("NAME"),
+         QStringLiteral("Create a Notebook named NAME."), runCreateNotebook},
+        {QStringLiteral("delete-notebook"), QStringLiteral("NAME"),
+         QStringLiteral("Delete the Notebook named NAME with all its Notes, without asking."),
+         runDeleteNotebook},
     };
     return all;
 }

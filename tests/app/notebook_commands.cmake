@@ -1,0 +1,66 @@
+# The Notebook commands, run as the user runs them, on a fresh folder under WORK.
+file(REMOVE_RECURSE "${WORK}")
+set(dir "${WORK}/data")
+
+function(pelmar expected_code)
+    execute_process(COMMAND ${PELMAR} --data-dir "${dir}" ${ARGN} RESULT_VARIABLE code
+        OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL expected_code)
+        message(FATAL_ERROR "pelmar ${ARGN}: exit code ${code}, expected ${expected_code}: ${out} ${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal text expected what)
+    if(NOT text STREQUAL expected)
+        message(FATAL_ERROR "${what}: '${text}', expected '${expected}'")
+    endif()
+endfunction()
+
+function(expect_match text pattern what)
+    if(NOT text MATCHES "${pattern}")
+        message(FATAL_ERROR "${what}: '${text}' does not match '${pattern}'")
+    endif()
+endfunction()
+
+# Looking at a folder without a database lists nothing and creates nothing.
+pelmar(0 notebooks)
+expect_equal("${out}" "" "notebooks on an empty folder")
+if(EXISTS "${dir}/pelmar.db")
+    message(FATAL_ERROR "notebooks created the database")
+endif()
+
+# The notices of the window, on standard output; a refusal ends with exit code 1.
+pelmar(0 create-notebook "Trip")
+expect_equal("${out}" "A new Notebook named TRIP has been created\n" "create")
+pelmar(1 create-notebook "Trip")
+expect_equal("${out}" "A Notebook with that name already exists!\n\nSelect OK to continue and retry using a different name.\n" "create twice")
+pelmar(0 create-notebook "  O'Brien 100% \"Irish\" ")
+expect_equal("${out}" "A new Notebook named O'BRIEN 100% \"IRISH\" has been created\n" "create with quotes")
+pelmar(1 create-notebook "The Pearce family of Nether Stowey")
+expect_match("${out}" "^A Notebook name can have at most 32 characters" "create a long name")
+pelmar(1 create-notebook "   ")
+expect_equal("${out}" "A Name must be entered for the Notebook\n" "create a blank name")
+pelmar(2 create-notebook)
+expect_match("${err}" "create-notebook needs one NAME" "create without a name")
+pelmar(2 create-notebook Trip Voyage)
+
+pelmar(0 load-sample)
+expect_equal("${out}" "A new Notebook named SAMPLE has been created\n" "load-sample")
+pelmar(1 load-sample)
+expect_match("${out}" "^A Notebook with that name already exists!" "load-sample twice")
+
+pelmar(0 notebooks)
+expect_match("${out}" "^[0-9]+\tO'Brien 100% \"Irish\"\t0\t0\n[0-9]+\tSample\t0\t15\n[0-9]+\tTrip\t0\t0\n$" "notebooks")
+
+pelmar(0 delete-notebook Sample)
+expect_equal("${out}" "" "delete")
+pelmar(0 notebooks)
+expect_match("${out}" "^[0-9]+\tO'Brien 100% \"Irish\"\t0\t0\n[0-9]+\tTrip\t0\t0\n$" "notebooks after delete")
+pelmar(0 info)
+expect_match("${out}" "(^|\n)pelmar\tNotebook\t3\\.5\t0\n" "Notes after delete")
+expect_match("${out}" "(^|\n)pelper\tIncluded Persons\t3\\.4\t0\n" "persons after delete")
+
+pelmar(1 delete-notebook Nowhere)
+expect_match("${err}" "there is no Notebook named 'Nowhere'" "delete an unknown Notebook")
