@@ -373,10 +373,12 @@ TEST_F(NotebookOperationsTest, EmptyingFindsEveryDetailRowByItsNoteWhateverTheNo
     const qint64 emptied = addNotebook(QStringLiteral("Emptied"));
     const qint64 other = addNotebook(QStringLiteral("Other"));
     qint64 last = 0;
+    Transaction writing(dm.dBase); // one commit, not one for each of 12,000 rows
     for (int i = 0; i < 1201; ++i) {
         last = addNote(emptied);
         addNote(other);
     }
+    writing.commit();
     // A detail row that came with a merged Note keeps its old Notebook's number.
     dm.dBase.run(QStringLiteral("INSERT INTO pelcor (NBID, ITEM) VALUES (?, ?)"), {other, last});
 
