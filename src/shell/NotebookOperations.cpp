@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -75,7 +76,7 @@ const SampleDetail sampleDetails[] = {
 const QString sampleNoteColumns =
     QStringLiteral("Category, Subject, Title, RIN, Details, Date, Source, FileNo, Repository, FId");
 const QString sampleFileName = QStringLiteral("sample.db");
-// The sample is a few hundred kilobytes; anything far larger is not the program's sample.
+// The sample is some fifty kilobytes; anything far larger is not the program's sample.
 const ArchiveLimits sampleLimits{16, qint64(64) << 20};
 
 QString sampleTable(const char* table) {
@@ -104,9 +105,9 @@ void stageSampleTables(Database& db, const QString& sampleFile) {
 }
 
 void dropSampleTables(Tdm& dm) {
-    QStringList drops{QStringLiteral("DROP TABLE IF EXISTS xpelmar")};
+    QStringList drops{QStringLiteral("DROP TABLE IF EXISTS temp.xpelmar")};
     for (const SampleDetail& detail : sampleDetails)
-        drops << QStringLiteral("DROP TABLE IF EXISTS ") + sampleTable(detail.table);
+        drops << QStringLiteral("DROP TABLE IF EXISTS temp.") + sampleTable(detail.table);
     dm.RunSQL(drops.join(QStringLiteral("; ")));
 }
 
