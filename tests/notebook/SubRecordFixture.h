@@ -19,7 +19,6 @@ protected:
         notebookId = addNotebook(QStringLiteral("Hawkins"));
         item = addNote(notebookId, {QStringLiteral("Births")});
         dm.TablesNB(0);
-        dm.TablesAB(0);
         ASSERT_TRUE(dm.tbNote->locate(QStringLiteral("Item"), item));
     }
 

@@ -65,6 +65,8 @@ QString ScriptedInteraction::chooseFolder(const QString& title, const QString& i
 
 int ScriptedInteraction::runModal(QDialog& window) {
     requests_.push_back({Request::Type::Modal, {}, {}, {}});
-    const ModalScript* script = nextAnswer<ModalScript>();
-    return script ? (*script)(window) : 0;
+    // A copy: the script may itself ask questions, whose answers take the place of this one.
+    const ModalScript* next = nextAnswer<ModalScript>();
+    const ModalScript script = next ? *next : ModalScript();
+    return script ? script(window) : 0;
 }
