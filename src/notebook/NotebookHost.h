@@ -19,6 +19,8 @@ public:
     // Opens another Notebook as the Notebook Manager does; false when it could not be opened
     // (the user has been told why).
     virtual bool openNotebook(qint64 notebookId) = 0;
+    // Creates a Notebook as the Notebook Manager does (a name in use is refused with a notice).
+    virtual void createNotebook(const QString& name) = 0;
     virtual void showNotebookPreferences() = 0;
     virtual void openLink(const QString& link) = 0;
     // Shows a window modally with its mode number; the window's result.

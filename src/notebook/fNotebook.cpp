@@ -1,8 +1,10 @@
 #include "fNotebook.h"
 
 #include "FileNumbering.h"
+#include "NoteMove.h"
 #include "NotePage.h"
 #include "NotebookHost.h"
+#include "fNotebookList.h"
 #include "store/AppState.h"
 #include "store/DatasetModel.h"
 #include "store/Interaction.h"
@@ -162,6 +164,9 @@ void TfmNotebook::buildActions() {
     connect(NoteSearchCurrentNotebook, &QAction::triggered, this,
             &TfmNotebook::NoteSearchCurrentNotebookExecute);
     connect(NoteSearchAll, &QAction::triggered, this, &TfmNotebook::NoteSearchAllExecute);
+    NotesAllMove =
+        makeAction(this, "NotesAllMove", QStringLiteral("Move Tagged Notes to another Notebook"));
+    connect(NotesAllMove, &QAction::triggered, this, &TfmNotebook::NotesAllMoveExecute);
 
     EditCut = makeAction(this, "EditCut", QStringLiteral("Cu&t"));
     EditCut->setShortcut(QKeySequence::Cut);
@@ -285,6 +290,8 @@ DataGrid* TfmNotebook::buildNotesGrid() {
     const char* tools[3] = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"};
     puNotesAll = gridMenu(gNotesAll, SelectNoteAll, tools);
     puNotesAll->setObjectName(QStringLiteral("puNotesAll"));
+    puNotesAll->insertAction(SelectNoteAll, NotesAllMove);
+    puNotesAll->insertSeparator(SelectNoteAll);
     return gNotesAll;
 }
 
@@ -507,6 +514,14 @@ void TfmNotebook::NoteSearchListExecute() {
 
 void TfmNotebook::NoteFamilyFileExecute() {
     ShowView(ViewFamilyFile);
+}
+
+void TfmNotebook::NotesAllMoveExecute() {
+    ::NotesAllMove(dm_, state_, [this] {
+        chooseTargetNotebook(
+            state_, dm_, [this](const QString& name) { host_.createNotebook(name); },
+            [this](QDialog& window) { host_.showModal(window, 0); });
+    });
 }
 
 void TfmNotebook::SelectNoteAllExecute() {

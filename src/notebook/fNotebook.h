@@ -93,6 +93,7 @@ public:
     QAction *NoteViewCurrent, *NoteAllNotesList, *NoteActiveList, *NoteSearchList, *NoteFamilyFile;
     // Lists and search
     QAction *SelectNoteAll, *SearchSelectNote, *NoteSearchCurrentNotebook, *NoteSearchAll;
+    QAction* NotesAllMove;
     // The Note menu's editing commands, on the editor last right-clicked.
     QAction *EditCut, *EditCopy, *EditPaste, *EditUndo;
 
@@ -112,6 +113,7 @@ public Q_SLOTS:
     void SearchSelectNoteExecute();
     void NoteSearchCurrentNotebookExecute();
     void NoteSearchAllExecute();
+    void NotesAllMoveExecute();
 
     // Editor events of the Note header and the General page.
     void dbeCategoryExit();

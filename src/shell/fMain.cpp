@@ -232,6 +232,10 @@ bool TfmMain::openNotebook(qint64 notebookId) {
     return opened;
 }
 
+void TfmMain::createNotebook(const QString& name) {
+    notebookOps_->CreateNotebook(name);
+}
+
 void TfmMain::setNotebookCommandEnabled(bool enabled) {
     aNotebook->setEnabled(enabled);
 }

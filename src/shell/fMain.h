@@ -65,6 +65,7 @@ public:
     void setNotebookCommandEnabled(bool enabled) override;
     void setNoteActions(const QList<QAction*>& actions) override;
     bool openNotebook(qint64 notebookId) override;
+    void createNotebook(const QString& name) override;
     void showNotebookPreferences() override { ShowNotebookPreferences(); }
     void openLink(const QString& link) override { OpenLink(link); }
 

@@ -2,6 +2,7 @@
 
 #include "notebook/FileNumbering.h"
 #include "notebook/NotebookHost.h"
+#include "notebook/SubRecordWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/Schema.h"
@@ -52,9 +53,12 @@ public:
         state_.NotebookLabelFileNo = text(10).isEmpty() ? QStringLiteral("Ref #") : text(10);
         return true;
     }
+    void createNotebook(const QString& name) override {
+        dm_.dBase.run(QStringLiteral("INSERT INTO pelcfg (NAME) VALUES (?)"), {name});
+    }
     void showNotebookPreferences() override {}
     void openLink(const QString&) override {}
-    int showModal(QDialog&, int) override { return 0; }
+    int showModal(QDialog& window, int mode) override { return showModalWindow(window, mode); }
 
     bool notebookCommandEnabled = false;
     QList<QAction*> noteActions;
