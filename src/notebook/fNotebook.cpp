@@ -10,6 +10,7 @@
 #include "store/Interaction.h"
 #include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "widgets/Actions.h"
 #include "widgets/DataErrors.h"
 #include "widgets/DataGrid.h"
 #include "widgets/NavigationBar.h"
@@ -30,19 +31,6 @@
 #include <QToolButton>
 
 namespace {
-
-QAction* makeAction(QObject* owner, const char* name, const QString& caption,
-                    const QString& hint = {}, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    if (icon != QStyle::SP_CustomBase)
-        action->setIcon(QApplication::style()->standardIcon(icon));
-    return action;
-}
 
 // The header text of each view, after the Notebook's name.
 const char* const viewTexts[] = {"",

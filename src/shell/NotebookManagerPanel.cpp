@@ -3,6 +3,7 @@
 #include "NotebookOperations.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
+#include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
 #include "widgets/NavigationBar.h"
 
@@ -10,19 +11,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-
-namespace {
-
-QAction* makeAction(QObject* owner, const char* name, const QString& caption,
-                    const QString& hint = {}) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    return action;
-}
-
-} // namespace
 
 NotebookManagerPanel::NotebookManagerPanel(Tdm& dm, AppState& state, NotebookOperations& ops,
                                            QWidget* parent)

@@ -15,6 +15,7 @@
 #include "store/Schema.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
+#include "widgets/Actions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,21 +36,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-QAction* makeAction(QObject* owner, const char* name, const QString& caption,
-                    const QString& hint = {}, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    if (icon != QStyle::SP_CustomBase)
-        action->setIcon(QApplication::style()->standardIcon(icon));
-    return action;
-}
-
-} // namespace
 
 TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     : QMainWindow(parent)
