@@ -6,26 +6,32 @@
 #include "store/TextSearch.h"
 #include "store/datamod.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString resultColumns = QStringLiteral("NBID, ITEM, CATEGORY, FILENO, SUBJECT, SOURCE, TAG");
 
+// The result rows name their Notebook as they are inserted, so the results are written once.
 QString fillStatement(const QString& condition) {
-    return QStringLiteral("INSERT INTO pelsnb (%1) SELECT %1 FROM pelmar WHERE %2")
+    return QStringLiteral("INSERT INTO pelsnb (%1, NOTEBOOK) SELECT %1, (SELECT n.NAME FROM "
+                          "pelcfg AS n WHERE n.NBID = pelmar.NBID) FROM pelmar WHERE %2")
         .arg(resultColumns, condition);
 }
 
-// Runs `fill` (a statement that inserts the result rows, with its values) after emptying pelsnb,
-// then names each row's Notebook. The results replace the previous ones entirely or not at all.
+// Runs `fill` (a statement that inserts the result rows, with its values) after emptying
+// pelsnb; the number of results. They replace the previous ones entirely or not at all.
 int refillSearchTable(Tdm& dm, const QString& fill, const QVariantList& values) {
     dm.tbNBSearch->close();
+    // Results can always be found again, so their commit does not wait for the disk: the
+    // write-ahead log keeps them consistent, and the next durable commit makes them durable.
+    const int synchronous = dm.dBase.scalar(QStringLiteral("PRAGMA synchronous")).toInt();
+    dm.dBase.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    const auto durableAgain = qScopeGuard(
+        [&] { dm.dBase.exec(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous)); });
     Transaction transaction(dm.dBase);
     dm.RunSQL(QStringLiteral("DELETE FROM pelsnb"));
-    if (!fill.isEmpty())
-        dm.RunSQL(fill, values);
-    dm.RunSQL(QStringLiteral("UPDATE pelsnb SET NOTEBOOK = n.NAME FROM pelcfg AS n "
-                             "WHERE n.NBID = pelsnb.NBID"));
-    const int found = dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM pelsnb")).toInt();
+    const int found = fill.isEmpty() ? 0 : dm.dBase.run(fill, values);
     transaction.commit();
     return found;
 }
