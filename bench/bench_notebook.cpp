@@ -43,6 +43,7 @@ public:
     void setNotebookCommandEnabled(bool) override {}
     void setNoteActions(const QList<QAction*>&) override {}
     bool openNotebook(qint64) override { return true; }
+    void createNotebook(const QString&) override {}
     void showNotebookPreferences() override {}
     void openLink(const QString&) override {}
     int showModal(QDialog&, int) override { return 0; }

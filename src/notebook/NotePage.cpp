@@ -1,7 +1,6 @@
 #include "NotePage.h"
 
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "NoteDetailsEditor.h"
 #include "store/Dataset.h"
 #include "widgets/DataErrors.h"
 #include "widgets/FieldBinder.h"
@@ -22,7 +21,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -256,12 +254,10 @@ QWidget* NotePage::buildGeneralPage() {
 }
 
 QWidget* NotePage::buildDetailsPage() {
-    rve = new QTextEdit;
-    rve->setObjectName(QStringLiteral("rve"));
-    rve->setFrameShape(QFrame::NoFrame);
-    rve->setTabChangesFocus(true);
+    detailsEditor = new NoteDetailsEditor;
+    rve = detailsEditor->rve;
     attachMenu(rve);
-    return rve;
+    return detailsEditor;
 }
 
 void NotePage::attachMenu(QWidget* widget) {
@@ -301,19 +297,14 @@ void NotePage::setHintsShown(bool shown) {
                         "extracted into this Note"},
         {dbeFileNo, "An external file reference or location for the note. This may represent "
                     "an index to a stored document"},
-        {rve, "Enter the Note detail"},
     };
     for (const auto& [widget, hint] : hints)
         widget->setToolTip(shown ? QString::fromLatin1(hint) : QString());
+    detailsEditor->setHintsShown(shown);
 }
 
 void NotePage::setDetailsFont(const QString& family, int pointSize) {
-    QFont font = rve->font();
-    if (!family.isEmpty())
-        font.setFamily(family);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    rve->document()->setDefaultFont(font);
+    detailsEditor->setDefaultFont(family, pointSize);
 }
 
 void NotePage::setDetailsTakeTabs(bool takeTabs) {
@@ -353,7 +344,7 @@ bool NotePage::eventFilter(QObject* watched, QEvent* event) {
 void NotePage::commitEditors() {
     binder_->commit();
     if (notes_.editing() && rve->document()->isModified()) {
-        const QString rtf = RtfWriter::write(*rve->document());
+        const QString rtf = detailsEditor->rtf();
         rve->document()->setModified(false);
         loadedDetails_ = rtf;
         notes_.setValue(fieldDetails, rtf);
@@ -362,7 +353,7 @@ void NotePage::commitEditors() {
 
 void NotePage::refresh() {
     binder_->refresh();
-    rve->setReadOnly(!binder_->canChange());
+    detailsEditor->setReadOnly(!binder_->canChange());
 }
 
 void NotePage::showItemNumber() {
@@ -376,10 +367,9 @@ void NotePage::loadDetails() {
     const QScopedValueRollback guard(loadingDetails_, true);
     const bool hasRow = notes_.active() && (notes_.editing() || !notes_.isEmpty());
     const QString details = hasRow ? notes_.text(fieldDetails) : QString();
-    RtfReader::read(details, rve->document());
-    rve->document()->setModified(false);
+    detailsEditor->loadRtf(details);
     loadedDetails_ = details;
-    rve->setReadOnly(!binder_->canChange());
+    detailsEditor->setReadOnly(!binder_->canChange());
 }
 
 // Typing into the details of a browsed Note starts an edit when the dataset edits

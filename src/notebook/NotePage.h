@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoteDetailsEditor.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
-class QTextEdit;
 
 // The "Current Note" page of the Notebook window: the Note header over the Note's sub-pages,
 // every editor bound to the current row of the notes dataset. The window carries out what the
@@ -61,7 +62,8 @@ public:
     QAction* dbeRinButton;
     // Sub-pages
     QTabWidget* pcNotePages;
-    QTextEdit* rve;
+    NoteDetailsEditor* detailsEditor;
+    NoteTextEdit* rve;
     QLabel *lblSource, *lblRepository, *lblFileRef;
     QLineEdit *dbeSource, *dbeRepository, *dbeFileNo;
     QAction* dbeRepositoryButton;

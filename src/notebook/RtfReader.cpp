@@ -701,8 +701,11 @@ private:
             format.setColumnWidthConstraints(widths);
         // A table keeps the paragraph it is inserted in before it: an empty one that only the
         // last paragraph mark opened is dropped.
-        if (endsWithParagraphMark_ && cursor_.block().length() == 1)
+        if (endsWithParagraphMark_ && cursor_.block().length() == 1) {
+            const QTextBlockFormat kept = cursor_.block().previous().blockFormat();
             cursor_.deletePreviousChar();
+            cursor_.setBlockFormat(kept);
+        }
         table_ = cursor_.insertTable(1, columns, format);
         tableRow_ = 0;
         tableColumn_ = 0;

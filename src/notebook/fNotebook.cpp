@@ -1,6 +1,7 @@
 #include "fNotebook.h"
 
 #include "FileNumbering.h"
+#include "NoteDetailsEditor.h"
 #include "NoteMove.h"
 #include "NotePage.h"
 #include "NotebookHost.h"
@@ -235,6 +236,15 @@ void TfmNotebook::buildPages() {
             &TfmNotebook::dbeRinPropertiesButtonClick);
     connect(notePage_, &NotePage::repositoryButtonClicked, this,
             &TfmNotebook::dbeRepositoryPropertiesButtonClick);
+    // Links in a Note open as the program opens links; a font chosen for the text stays the
+    // editor's default for the rest of the run.
+    NoteDetailsEditor* details = notePage_->detailsEditor;
+    connect(details->rve, &NoteTextEdit::linkActivated, this,
+            [this](const QString& link) { host_.openLink(link); });
+    connect(details, &NoteDetailsEditor::defaultFontChosen, this,
+            [this](const QString& family) { state_.SystemSettings.DefaultFont = family; });
+    connect(details, &NoteDetailsEditor::defaultFontSizeChosen, this,
+            [this](int size) { state_.SystemSettings.DefaultFontSize = size; });
 
     // Pages without content of their own yet show the header only.
     const auto emptyPage = [](const char* name) {

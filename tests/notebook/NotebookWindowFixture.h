@@ -57,12 +57,13 @@ public:
         dm_.dBase.run(QStringLiteral("INSERT INTO pelcfg (NAME) VALUES (?)"), {name});
     }
     void showNotebookPreferences() override {}
-    void openLink(const QString&) override {}
+    void openLink(const QString& link) override { links.append(link); }
     int showModal(QDialog& window, int mode) override { return showModalWindow(window, mode); }
 
     bool notebookCommandEnabled = false;
     QList<QAction*> noteActions;
     std::vector<qint64> opened;
+    QStringList links;
 
 private:
     Tdm& dm_;

@@ -147,7 +147,10 @@ TEST(RtfRoundTrip, TablesWithMergedCellsAndParagraphs) {
     QTextDocument document;
     QTextCursor cursor(&document);
     cursor.insertText(QStringLiteral("before"));
-    cursor.insertBlock();
+    // The paragraph the table is inserted after keeps its own format.
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.insertBlock(centred);
     QTextTableFormat format;
     format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
                                       QTextLength(QTextLength::FixedLength, 150),

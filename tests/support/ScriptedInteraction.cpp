@@ -33,38 +33,40 @@ const T* ScriptedInteraction::nextAnswer() {
 }
 
 MessageButton ScriptedInteraction::showMessage(const MessageRequest& request) {
-    requests_.push_back({Request::Type::Message, request, request.caption, request.text});
+    requests_.push_back({Request::Type::Message, request, request.caption, request.text, {}});
     const MessageButton* button = nextAnswer<MessageButton>();
     return button ? *button : escapeAnswer(request.buttons);
 }
 
 std::optional<QString> ScriptedInteraction::inputText(const QString& caption, const QString& prompt,
                                                       const QString&) {
-    requests_.push_back({Request::Type::Input, {}, caption, prompt});
+    requests_.push_back({Request::Type::Input, {}, caption, prompt, {}});
     const QString* text = nextAnswer<QString>();
     return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
 QString ScriptedInteraction::openFileName(const FileDialogRequest& request) {
-    requests_.push_back({Request::Type::OpenFile, {}, request.caption, request.filter});
+    requests_.push_back(
+        {Request::Type::OpenFile, {}, request.caption, request.filter, request.directory});
     const QString* path = nextAnswer<QString>();
     return path ? *path : QString();
 }
 
 QString ScriptedInteraction::saveFileName(const FileDialogRequest& request) {
-    requests_.push_back({Request::Type::SaveFile, {}, request.caption, request.filter});
+    requests_.push_back(
+        {Request::Type::SaveFile, {}, request.caption, request.filter, request.directory});
     const QString* path = nextAnswer<QString>();
     return path ? *path : QString();
 }
 
 QString ScriptedInteraction::chooseFolder(const QString& title, const QString& initialFolder) {
-    requests_.push_back({Request::Type::Folder, {}, title, initialFolder});
+    requests_.push_back({Request::Type::Folder, {}, title, initialFolder, {}});
     const QString* path = nextAnswer<QString>();
     return path ? *path : QString();
 }
 
 int ScriptedInteraction::runModal(QDialog& window) {
-    requests_.push_back({Request::Type::Modal, {}, {}, {}});
+    requests_.push_back({Request::Type::Modal, {}, {}, {}, {}});
     // A copy: the script may itself ask questions, whose answers take the place of this one.
     const ModalScript* next = nextAnswer<ModalScript>();
     const ModalScript script = next ? *next : ModalScript();

@@ -19,6 +19,7 @@ public:
         MessageRequest message; // for Type::Message
         QString caption;        // caption or title of any request
         QString text;           // message text, or the prompt of an input box
+        QString directory;      // where a file dialog starts: a folder or a file name
     };
     using ModalScript = std::function<int(QDialog&)>;
     using Answer = std::variant<MessageButton, QString, ModalScript>;
