@@ -65,11 +65,11 @@ QString rtfOf(const QMimeData* source) {
 
 // A tool button's picture: the desktop's icon when it has one, else a few drawn letters.
 QIcon editorIcon(const char* themeName, const QString& glyph, const QFont& glyphFont = {}) {
-    QPixmap picture(20, 20);
+    QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     QFont font = glyphFont;
-    font.setPixelSize(glyph.size() > 1 ? 10 : 15);
+    font.setPixelSize(glyph.size() > 1 ? 9 : 13);
     painter.setFont(font);
     painter.setPen(QApplication::palette().color(QPalette::ButtonText));
     painter.drawText(picture.rect(), Qt::AlignCenter, glyph);
@@ -246,7 +246,7 @@ void NoteDetailsEditor::buildFontBoxes() {
             cmbFont->addItem(family);
     }
     cmbFont->setMaxVisibleItems(12);
-    cmbFont->setMinimumContentsLength(18);
+    cmbFont->setMinimumContentsLength(14);
     cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbFont->setCurrentIndex(-1);
     connect(cmbFont, &QComboBox::activated, this, &NoteDetailsEditor::cmbFontClick);
@@ -453,7 +453,7 @@ void NoteDetailsEditor::buildActions() {
     } icons[] = {
         {rvActionCut, "edit-cut", QStringLiteral("\u2702"), {}},
         {rvActionCopy, "edit-copy", QStringLiteral("\u2750"), {}},
-        {rvActionPaste, "edit-paste", QStringLiteral("\u2398"), {}},
+        {rvActionPaste, "edit-paste", QStringLiteral("\u21A7"), {}},
         {rvActionUndo, "edit-undo", QStringLiteral("\u21B6"), {}},
         {rvActionRedo, "edit-redo", QStringLiteral("\u21B7"), {}},
         {rvActionSelectAll, "edit-select-all", QStringLiteral("\u25A3"), {}},
@@ -475,7 +475,7 @@ void NoteDetailsEditor::buildActions() {
         {rvActionInsertTable, "insert-table", QStringLiteral("\u25A6"), {}},
         {rvActionTableDelete, "edit-table-delete", QStringLiteral("\u25A6\u00D7"), {}},
         {rvActionTableProperties, "document-properties", QStringLiteral("\u25A4"), {}},
-        {rvActionPrint, "document-print", QStringLiteral("\u2399"), {}},
+        {rvActionPrint, "document-print", QStringLiteral("Pr"), {}},
         {rvActionFind, "edit-find", QStringLiteral("\u2315"), {}},
         {rvActionReplace, "edit-find-replace", QStringLiteral("a\u2192b"), {}},
         {rvActionImport, "document-import", QStringLiteral("\u21E9"), {}},
@@ -491,7 +491,7 @@ void NoteDetailsEditor::buildActions() {
 void NoteDetailsEditor::buildToolBar() {
     tbarEdit1 = new QToolBar;
     tbarEdit1->setObjectName(QStringLiteral("tbarEdit1"));
-    tbarEdit1->setIconSize(QSize(20, 20));
+    tbarEdit1->setIconSize(QSize(16, 16));
     tbarEdit1->setMovable(false);
     tbarEdit1->addActions({rvActionCut, rvActionCopy, rvActionPaste, rvActionUndo, rvActionRedo});
     tbarEdit1->addSeparator();
