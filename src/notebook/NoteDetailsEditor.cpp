@@ -534,6 +534,8 @@ void NoteDetailsEditor::buildToolBar() {
     tbarEdit1->addActions({Ruler, rvActionImport, rvActionExport});
     tbarEdit1->addSeparator();
     tbarEdit1->addActions({rvActionColor, rvActionFontBackColor, rvActionParaColor});
+    for (QWidget* entry : tbarEdit1->findChildren<QWidget*>())
+        entry->installEventFilter(this);
     // The ruler's button shows its caption: it has no picture of its own.
     if (auto* rulerButton = qobject_cast<QToolButton*>(tbarEdit1->widgetForAction(Ruler)))
         rulerButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -584,6 +586,7 @@ void NoteDetailsEditor::setReadOnly(bool readOnly) {
 }
 
 void NoteDetailsEditor::setHintsShown(bool shown) {
+    hintsShown_ = shown;
     rve->setToolTip(shown ? QStringLiteral("Enter the Note detail") : QString());
     RVRuler->setHintsShown(shown);
 }
@@ -675,6 +678,10 @@ void NoteDetailsEditor::cmbFontSizeKeyPress() {
 }
 
 bool NoteDetailsEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return !hintsShown_; // the tool bar's hints follow the window's hint setting
+    if (watched != cmbFontSize && watched != cmbFontSize->lineEdit())
+        return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -913,19 +920,21 @@ void NoteDetailsEditor::deleteTableExecute() {
     updateCommands();
 }
 
+// Border, padding and spacing in pixels; the width as a share of the page, in equal columns.
 void NoteDetailsEditor::tablePropertiesExecute() {
     QTextTable* table = currentTable();
     if (!canChange() || !table)
         return;
     QTextTableFormat format = table->format();
-    const int width =
-        format.width().type() == QTextLength::PercentageLength ? int(format.width().rawValue()) : 0;
+    const int width = format.width().type() == QTextLength::PercentageLength
+                          ? int(format.width().rawValue())
+                          : 100;
     NoteNumbersWindow window(
         QStringLiteral("Table Properties"),
-        {{"seBorder", QStringLiteral("&Border width:"), 0, 10, int(format.border())},
+        {{"seBorder", QStringLiteral("&Border width:"), 0, 5, int(format.border())},
          {"seCellPadding", QStringLiteral("Cell &padding:"), 0, 50, int(format.cellPadding())},
          {"seCellSpacing", QStringLiteral("Cell &spacing:"), 0, 50, int(format.cellSpacing())},
-         {"seWidth", QStringLiteral("&Width (% of the page, 0 to fit the text):"), 0, 100, width}},
+         {"seWidth", QStringLiteral("&Width (% of the page):"), 10, 100, width}},
         this);
     if (Interaction::current().runModal(window) != QDialog::Accepted)
         return;
@@ -934,11 +943,10 @@ void NoteDetailsEditor::tablePropertiesExecute() {
                                               : QTextFrameFormat::BorderStyle_None);
     format.setCellPadding(window.value(1));
     format.setCellSpacing(window.value(2));
-    format.setWidth(window.value(3) > 0
-                        ? QTextLength(QTextLength::PercentageLength, window.value(3))
-                        : QTextLength());
-    // Column widths follow the table's width.
-    format.clearColumnWidthConstraints();
+    format.setWidth(QTextLength(QTextLength::PercentageLength, window.value(3)));
+    const double columnShare = double(window.value(3)) / table->columns();
+    format.setColumnWidthConstraints(QList<QTextLength>(
+        table->columns(), QTextLength(QTextLength::PercentageLength, columnShare)));
     table->setFormat(format);
 }
 

@@ -147,4 +147,5 @@ private:
     int defaultFontSize_ = 10;
     QString shownFontSize_; // the size text the box was last given, not typed
     bool leavingFontSizeBox_ = false;
+    bool hintsShown_ = false;
 };

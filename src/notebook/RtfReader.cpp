@@ -81,6 +81,13 @@ struct FormatState {
     bool hidden = false;
 };
 
+// The borders and cell padding of a table row's definition (\trgaph, \brdrw, \brdrs ...).
+struct RowBorders {
+    bool drawn = false;
+    int widthTwips = -1;
+    int paddingTwips = -1;
+};
+
 struct CellMerge {
     bool firstHorizontal = false; // \clmgf
     bool horizontal = false;      // \clmrg
@@ -423,6 +430,13 @@ private:
             rowCellEdges_.clear();
             rowMerges_.clear();
             nextMerge_ = CellMerge{};
+            rowBorders_ = RowBorders{};
+        } else if (word == u"trgaph") {
+            rowBorders_.paddingTwips = std::clamp(token.param, 0, 1440);
+        } else if (word == u"brdrw") {
+            rowBorders_.widthTwips = std::clamp(token.param, 0, 75);
+        } else if (word.startsWith(u"brdr") && word != u"brdrnone" && word != u"brdrcf") {
+            rowBorders_.drawn = true;
         } else if (word == u"cellx") {
             if (rowCellEdges_.size() >= maxTableColumns)
                 return;
@@ -686,8 +700,14 @@ private:
     void startTable() {
         const int columns = std::max<int>(1, rowCellEdges_.size());
         QTextTableFormat format;
-        format.setBorder(1);
-        format.setCellPadding(4);
+        const double border =
+            rowBorders_.widthTwips > 0 ? std::round(pixelsFromTwips(rowBorders_.widthTwips)) : 1;
+        format.setBorder(rowBorders_.drawn ? std::max(1.0, border) : 0);
+        format.setBorderStyle(rowBorders_.drawn ? QTextFrameFormat::BorderStyle_Solid
+                                                : QTextFrameFormat::BorderStyle_None);
+        format.setCellPadding(rowBorders_.paddingTwips >= 0
+                                  ? std::round(pixelsFromTwips(rowBorders_.paddingTwips))
+                                  : 4);
         format.setCellSpacing(0);
         format.setBorderCollapse(true);
         QList<QTextLength> widths;
@@ -788,6 +808,7 @@ private:
     QList<int> rowCellEdges_;
     QList<CellMerge> rowMerges_;
     CellMerge nextMerge_;
+    RowBorders rowBorders_;
     QList<QList<CellMerge>> tableMerges_;
 };
 

@@ -327,7 +327,9 @@ private:
     void writeTable(const QTextTable& table) {
         const QList<int> edges = cellEdges(table);
         for (int row = 0; row < table.rows(); ++row) {
-            QString definition = QStringLiteral("\\trowd\\trgaph108");
+            QString definition =
+                QStringLiteral("\\trowd") +
+                controlWord(u"trgaph", twipsFromPixels(table.format().cellPadding()));
             for (int column = 0; column < table.columns(); ++column)
                 definition +=
                     cellDefinition(table, row, column) + controlWord(u"cellx", edges.at(column));
@@ -349,9 +351,14 @@ private:
             definition += QStringLiteral("\\clmrg");
         else if (cell.columnSpan() > 1)
             definition += QStringLiteral("\\clmgf");
+        const QTextTableFormat format = table.format();
+        if (format.border() <= 0 || format.borderStyle() == QTextFrameFormat::BorderStyle_None)
+            return definition;
+        const QString border =
+            QStringLiteral("\\brdrs") +
+            controlWord(u"brdrw", std::clamp(twipsFromPixels(format.border()), 1, 75));
         for (QStringView side : {u"t", u"l", u"b", u"r"})
-            definition +=
-                QStringLiteral("\\clbrdr") + side.toString() + QStringLiteral("\\brdrs\\brdrw10");
+            definition += QStringLiteral("\\clbrdr") + side.toString() + border;
         return definition;
     }
 

@@ -6,6 +6,7 @@
 #include "notebook/NotePage.h"
 #include "notebook/NoteRuler.h"
 #include "notebook/NoteSymbolWindow.h"
+#include "notebook/RtfReader.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QToolBar>
 
@@ -358,11 +360,25 @@ TEST_F(NoteDetailsEditorTest, TableCommandsChangeTheTableAtTheCaret) {
     EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 2);
     EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 1);
 
+    // The properties are kept in the Note's RTF.
     ui.answer(numbers({0, 6, 2, 50}));
     editor.rvActionTableProperties->trigger();
-    EXPECT_EQ(table->format().border(), 0);
-    EXPECT_EQ(table->format().cellPadding(), 6);
-    EXPECT_EQ(table->format().width().rawValue(), 50);
+    QTextDocument saved;
+    RtfReader::read(editor.rtf(), &saved);
+    const auto* copy = qobject_cast<QTextTable*>(saved.rootFrame()->childFrames().value(0));
+    ASSERT_NE(copy, nullptr);
+    for (const QTextTableFormat& format : {table->format(), copy->format()}) {
+        EXPECT_EQ(format.border(), 0);
+        EXPECT_EQ(format.cellPadding(), 6);
+    }
+    const auto widthOf = [](const QTextTable* t) {
+        double total = 0;
+        for (const QTextLength& column : t->format().columnWidthConstraints())
+            total += column.rawValue();
+        return total;
+    };
+    EXPECT_EQ(widthOf(table), 50);
+    EXPECT_NEAR(widthOf(copy), 624 / 2, 1); // half of a letter page's text width
 
     rve->setTextCursor(table->cellAt(3, 4).firstCursorPosition());
     editor.rvActionTableDeleteCols->trigger();
