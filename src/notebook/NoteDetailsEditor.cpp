@@ -11,18 +11,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,17 +33,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
-
-const QString rtfMimeTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                QStringLiteral("text/richtext")};
-// Qt's own form of rich text, which the editor copies and pastes without loss.
-const QString ownMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 constexpr double indentStep = 24.0; // pixels, a quarter of an inch
 constexpr int leftMargin = 6;
@@ -54,14 +45,6 @@ constexpr int rightMargin = 80; // pixels kept free at the right of the text
 constexpr qint64 maxImportBytes = 64 * 1024 * 1024;
 constexpr int maxPointSize = 1638; // as word processors allow
 constexpr int sizeWhenNotANumber = 10;
-
-QString rtfOf(const QMimeData* source) {
-    for (const QString& type : rtfMimeTypes) {
-        if (source->hasFormat(type))
-            return QString::fromLatin1(source->data(type));
-    }
-    return {};
-}
 
 // A tool button's picture: the desktop's icon when it has one, else a few drawn letters.
 QIcon editorIcon(const char* themeName, const QString& glyph, const QFont& glyphFont = {}) {
@@ -90,14 +73,6 @@ QString fontFamilyOf(const QFont& font) {
     return font.families().value(0, font.family());
 }
 
-QByteArray pngBytes(const QImage& picture) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 struct CellSpan {
     int firstRow, rows, firstColumn, columns;
 };
@@ -114,100 +89,6 @@ CellSpan selectedCells(const QTextCursor& cursor, QTextTable* table) {
 }
 
 } // namespace
-
-// NoteTextEdit -------------------------------------------------------------------------------
-
-NoteTextEdit::NoteTextEdit(QWidget* parent)
-    : QTextEdit(parent) {
-    setObjectName(QStringLiteral("rve"));
-    setFrameShape(QFrame::NoFrame);
-    setTabChangesFocus(true);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    viewport()->setMouseTracking(true);
-}
-
-// Pictures of a Note are stored in it; nothing else is ever fetched. A non-null empty answer
-// keeps the document from reading a local file of that name by itself.
-QVariant NoteTextEdit::loadResource(int, const QUrl&) {
-    return QVariant(QByteArray());
-}
-
-void NoteTextEdit::mouseReleaseEvent(QMouseEvent* event) {
-    QTextEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !(event->modifiers() & Qt::ControlModifier))
-        return;
-    const QString link = anchorAt(event->position().toPoint());
-    if (!link.isEmpty())
-        Q_EMIT linkActivated(link);
-}
-
-void NoteTextEdit::mouseMoveEvent(QMouseEvent* event) {
-    QTextEdit::mouseMoveEvent(event);
-    const bool overLink = (event->modifiers() & Qt::ControlModifier) &&
-                          !anchorAt(event->position().toPoint()).isEmpty();
-    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
-}
-
-QMimeData* NoteTextEdit::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    QTextDocument selection;
-    QTextCursor(&selection).insertFragment(textCursor().selection());
-    data->setData(rtfMimeTypes[0], RtfWriter::write(selection).toLatin1());
-    return data;
-}
-
-bool NoteTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasImage() || source->hasUrls() || !rtfOf(source).isEmpty() ||
-           QTextEdit::canInsertFromMimeData(source);
-}
-
-void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasFormat(ownMimeType)) {
-        QTextEdit::insertFromMimeData(source);
-        return;
-    }
-    if (const QString rtf = rtfOf(source); !rtf.isEmpty()) {
-        QTextDocument pasted;
-        RtfReader::read(rtf, &pasted);
-        textCursor().insertFragment(QTextDocumentFragment(&pasted));
-        return;
-    }
-    if (source->hasImage() && insertPicture(qvariant_cast<QImage>(source->imageData())))
-        return;
-    if (source->hasUrls() && !source->hasText()) {
-        QTextCursor cursor = textCursor();
-        for (const QUrl& url : source->urls()) {
-            const QImage picture = url.isLocalFile() ? QImage(url.toLocalFile()) : QImage();
-            if (picture.isNull() || !insertPicture(picture)) {
-                const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toString();
-                QTextCharFormat link;
-                link.setAnchor(true);
-                link.setAnchorHref(url.toString());
-                link.setForeground(QColor(Qt::blue));
-                link.setFontUnderline(true);
-                cursor.insertText(shown, link);
-                cursor.insertText(QStringLiteral(" "), QTextCharFormat());
-            }
-        }
-        return;
-    }
-    QTextEdit::insertFromMimeData(source);
-}
-
-// A picture is kept in the document under a name of its own, and saved with the Note.
-bool NoteTextEdit::insertPicture(const QImage& picture) {
-    if (picture.isNull())
-        return false;
-    const QUrl name(QStringLiteral("picture:") +
-                    QUuid::createUuid().toString(QUuid::WithoutBraces));
-    document()->addResource(QTextDocument::ImageResource, name, pngBytes(picture));
-    QTextImageFormat format;
-    format.setName(name.toString());
-    format.setWidth(picture.width());
-    format.setHeight(picture.height());
-    textCursor().insertImage(format);
-    return true;
-}
 
 // NoteDetailsEditor --------------------------------------------------------------------------
 
@@ -901,7 +782,6 @@ void NoteDetailsEditor::insertTableExecute() {
         return;
     QTextTableFormat format;
     format.setBorder(1);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
     format.setCellPadding(4);
     format.setCellSpacing(0);
@@ -939,8 +819,6 @@ void NoteDetailsEditor::tablePropertiesExecute() {
     if (Interaction::current().runModal(window) != QDialog::Accepted)
         return;
     format.setBorder(window.value(0));
-    format.setBorderStyle(window.value(0) > 0 ? QTextFrameFormat::BorderStyle_Solid
-                                              : QTextFrameFormat::BorderStyle_None);
     format.setCellPadding(window.value(1));
     format.setCellSpacing(window.value(2));
     format.setWidth(QTextLength(QTextLength::PercentageLength, window.value(3)));

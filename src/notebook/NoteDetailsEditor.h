@@ -1,7 +1,8 @@
 #pragma once
 
+#include "NoteTextEdit.h"
+
 #include <QTextCharFormat>
-#include <QTextEdit>
 #include <QWidget>
 
 class NoteRuler;
@@ -10,32 +11,6 @@ class QComboBox;
 class QMenu;
 class QTextTable;
 class QToolBar;
-
-// The text editor of a Note's details. It shows only what the Note holds: a picture is never
-// fetched from a file or the network while the text is laid out, and a hyperlink is reported
-// on Ctrl+click, for the program to open, instead of being followed by the editor.
-class NoteTextEdit : public QTextEdit {
-    Q_OBJECT
-public:
-    explicit NoteTextEdit(QWidget* parent = nullptr);
-
-    QVariant loadResource(int type, const QUrl& name) override;
-
-Q_SIGNALS:
-    void linkActivated(const QString& link);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    // The clipboard carries RTF beside Qt's own forms, and RTF, pictures, web addresses and
-    // files are taken from it and from drops.
-    QMimeData* createMimeDataFromSelection() const override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
-
-private:
-    bool insertPicture(const QImage& picture);
-};
 
 // The "Note" sub-page: the tool bar tbarEdit1 with the font-name and font-size boxes, the
 // ruler and the editor rve.

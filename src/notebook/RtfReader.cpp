@@ -703,10 +703,10 @@ private:
         const double border =
             rowBorders_.widthTwips > 0 ? std::round(pixelsFromTwips(rowBorders_.widthTwips)) : 1;
         format.setBorder(rowBorders_.drawn ? std::max(1.0, border) : 0);
-        format.setBorderStyle(rowBorders_.drawn ? QTextFrameFormat::BorderStyle_Solid
-                                                : QTextFrameFormat::BorderStyle_None);
+        // \trgaph is the gap at the left and right of a cell's text; Qt pads all four sides, so
+        // half of it keeps rows as low as word processors show them (108 twips, 4 pixels).
         format.setCellPadding(rowBorders_.paddingTwips >= 0
-                                  ? std::round(pixelsFromTwips(rowBorders_.paddingTwips))
+                                  ? std::round(pixelsFromTwips(rowBorders_.paddingTwips) / 2)
                                   : 4);
         format.setCellSpacing(0);
         format.setBorderCollapse(true);

@@ -329,7 +329,7 @@ private:
         for (int row = 0; row < table.rows(); ++row) {
             QString definition =
                 QStringLiteral("\\trowd") +
-                controlWord(u"trgaph", twipsFromPixels(table.format().cellPadding()));
+                controlWord(u"trgaph", twipsFromPixels(2 * table.format().cellPadding()));
             for (int column = 0; column < table.columns(); ++column)
                 definition +=
                     cellDefinition(table, row, column) + controlWord(u"cellx", edges.at(column));
@@ -352,7 +352,7 @@ private:
         else if (cell.columnSpan() > 1)
             definition += QStringLiteral("\\clmgf");
         const QTextTableFormat format = table.format();
-        if (format.border() <= 0 || format.borderStyle() == QTextFrameFormat::BorderStyle_None)
+        if (format.border() <= 0)
             return definition;
         const QString border =
             QStringLiteral("\\brdrs") +

@@ -360,23 +360,30 @@ TEST_F(NoteDetailsEditorTest, TableCommandsChangeTheTableAtTheCaret) {
     EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 2);
     EXPECT_EQ(table->cellAt(0, 1).columnSpan(), 1);
 
-    // The properties are kept in the Note's RTF.
-    ui.answer(numbers({0, 6, 2, 50}));
-    editor.rvActionTableProperties->trigger();
+    // The table as the Note's RTF keeps it: borders, padding, and the width of its columns.
     QTextDocument saved;
-    RtfReader::read(editor.rtf(), &saved);
-    const auto* copy = qobject_cast<QTextTable*>(saved.rootFrame()->childFrames().value(0));
-    ASSERT_NE(copy, nullptr);
-    for (const QTextTableFormat& format : {table->format(), copy->format()}) {
-        EXPECT_EQ(format.border(), 0);
-        EXPECT_EQ(format.cellPadding(), 6);
-    }
+    const auto savedTable = [&] {
+        RtfReader::read(editor.rtf(), &saved);
+        return qobject_cast<QTextTable*>(saved.rootFrame()->childFrames().value(0));
+    };
     const auto widthOf = [](const QTextTable* t) {
         double total = 0;
         for (const QTextLength& column : t->format().columnWidthConstraints())
             total += column.rawValue();
         return total;
     };
+    const QTextTable* copy = savedTable();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->format().border(), 1);
+    EXPECT_EQ(copy->format().cellPadding(), 4);
+    ui.answer(numbers({0, 6, 2, 50}));
+    editor.rvActionTableProperties->trigger();
+    copy = savedTable();
+    ASSERT_NE(copy, nullptr);
+    for (const QTextTableFormat& format : {table->format(), copy->format()}) {
+        EXPECT_EQ(format.border(), 0);
+        EXPECT_EQ(format.cellPadding(), 6);
+    }
     EXPECT_EQ(widthOf(table), 50);
     EXPECT_NEAR(widthOf(copy), 624 / 2, 1); // half of a letter page's text width
 

@@ -1,0 +1,142 @@
+#include "NoteTextEdit.h"
+
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QBuffer>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+const QString rtfMimeTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                QStringLiteral("text/richtext")};
+// Qt's own form of rich text, which the editor copies and pastes without loss.
+const QString ownMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+QString rtfOf(const QMimeData* source) {
+    for (const QString& type : rtfMimeTypes) {
+        if (source->hasFormat(type))
+            return QString::fromLatin1(source->data(type));
+    }
+    return {};
+}
+
+QByteArray pngBytes(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+NoteTextEdit::NoteTextEdit(QWidget* parent)
+    : QTextEdit(parent) {
+    setObjectName(QStringLiteral("rve"));
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    viewport()->setMouseTracking(true);
+}
+
+// Pictures of a Note are stored in it; nothing else is ever fetched. A non-null empty answer
+// keeps the document from reading a local file of that name by itself.
+QVariant NoteTextEdit::loadResource(int, const QUrl&) {
+    return QVariant(QByteArray());
+}
+
+bool NoteTextEdit::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTextEdit::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString link = anchorAt(viewport()->mapFrom(this, help->pos()));
+    if (link.isEmpty())
+        return QTextEdit::event(event);
+    QToolTip::showText(help->globalPos(), link + QStringLiteral("\n(Ctrl+click to open)"), this);
+    return true;
+}
+
+void NoteTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !(event->modifiers() & Qt::ControlModifier))
+        return;
+    const QString link = anchorAt(event->position().toPoint());
+    if (!link.isEmpty())
+        Q_EMIT linkActivated(link);
+}
+
+void NoteTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    const bool overLink = (event->modifiers() & Qt::ControlModifier) &&
+                          !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+QMimeData* NoteTextEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    QTextDocument selection;
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    data->setData(rtfMimeTypes[0], RtfWriter::write(selection).toLatin1());
+    return data;
+}
+
+bool NoteTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasImage() || source->hasUrls() || !rtfOf(source).isEmpty() ||
+           QTextEdit::canInsertFromMimeData(source);
+}
+
+void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (source->hasFormat(ownMimeType)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (const QString rtf = rtfOf(source); !rtf.isEmpty()) {
+        QTextDocument pasted;
+        RtfReader::read(rtf, &pasted);
+        textCursor().insertFragment(QTextDocumentFragment(&pasted));
+        return;
+    }
+    if (source->hasImage() && insertPicture(qvariant_cast<QImage>(source->imageData())))
+        return;
+    if (source->hasUrls() && !source->hasText()) {
+        QTextCursor cursor = textCursor();
+        for (const QUrl& url : source->urls()) {
+            const QImage picture = url.isLocalFile() ? QImage(url.toLocalFile()) : QImage();
+            if (picture.isNull() || !insertPicture(picture)) {
+                const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toString();
+                QTextCharFormat link;
+                link.setAnchor(true);
+                link.setAnchorHref(url.toString());
+                link.setForeground(QColor(Qt::blue));
+                link.setFontUnderline(true);
+                cursor.insertText(shown, link);
+                cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+            }
+        }
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+// A picture is kept in the document under a name of its own, and saved with the Note.
+bool NoteTextEdit::insertPicture(const QImage& picture) {
+    if (picture.isNull())
+        return false;
+    const QUrl name(QStringLiteral("picture:") +
+                    QUuid::createUuid().toString(QUuid::WithoutBraces));
+    document()->addResource(QTextDocument::ImageResource, name, pngBytes(picture));
+    QTextImageFormat format;
+    format.setName(name.toString());
+    format.setWidth(picture.width());
+    format.setHeight(picture.height());
+    textCursor().insertImage(format);
+    return true;
+}
