@@ -106,7 +106,7 @@ void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
     }
     if (source->hasImage() && insertPicture(qvariant_cast<QImage>(source->imageData())))
         return;
-    if (source->hasUrls() && !source->hasText()) {
+    if (source->hasUrls()) {
         QTextCursor cursor = textCursor();
         for (const QUrl& url : source->urls()) {
             const QImage picture = url.isLocalFile() ? QImage(url.toLocalFile()) : QImage();

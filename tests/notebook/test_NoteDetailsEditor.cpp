@@ -10,10 +10,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -487,4 +490,44 @@ TEST_F(NoteDetailsEditorTest, PrintGoesToThePrinterChosenInThePrintWindow) {
     QFile::remove(pdf);
     editor.rvActionPrint->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(NoteDetailsEditorTest, TheClipboardCarriesRtfAndPicturesAndAddressesArePastedAsLinks) {
+    NoteDetailsEditor& editor = editNote(twoFonts);
+    NoteTextEdit* rve = editor.rve;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    moveTo(rve, QStringLiteral("Serif words"));
+    rve->copy();
+    const QString copied =
+        QString::fromLatin1(clipboard->mimeData()->data(QStringLiteral("text/rtf")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("DejaVu Serif"))) << copied.toStdString();
+
+    // RTF from another program keeps its formatting.
+    rve->moveCursor(QTextCursor::End);
+    auto* rtf = new QMimeData;
+    rtf->setData(QStringLiteral("text/rtf"),
+                 "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans Mono;}}\\f0\\fs36\\i Pasted\\par}");
+    clipboard->setMimeData(rtf);
+    rve->paste();
+    const QTextCharFormat pasted =
+        fragmentOf(*rve->document(), QStringLiteral("Pasted")).charFormat();
+    EXPECT_EQ(pasted.fontFamilies().toStringList(),
+              QStringList{QStringLiteral("DejaVu Sans Mono")});
+    EXPECT_TRUE(pasted.fontItalic());
+
+    // A picture is kept in the Note; an address becomes a link.
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    clipboard->setImage(picture);
+    rve->paste();
+    auto* address = new QMimeData;
+    address->setUrls({QUrl(QStringLiteral("https://example.org/parish"))});
+    clipboard->setMimeData(address);
+    rve->paste();
+    QTextDocument saved;
+    RtfReader::read(editor.rtf(), &saved);
+    const QString shown = dumpDocument(saved);
+    EXPECT_TRUE(shown.contains(QStringLiteral("image 12.0x8.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("link https://example.org/parish")))
+        << shown.toStdString();
 }
