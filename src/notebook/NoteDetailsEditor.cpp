@@ -32,7 +32,6 @@
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
