@@ -72,7 +72,8 @@ const QString fieldDetails = QStringLiteral("Details");
 
 } // namespace
 
-NotePage::NotePage(Dataset& notes, Dataset& categories, QWidget* parent)
+NotePage::NotePage(Dataset& notes, Dataset& categories, const QList<QWidget*>& recordPages,
+                   QWidget* parent)
     : QWidget(parent)
     , notes_(notes)
     , categories_(categories)
@@ -84,15 +85,11 @@ NotePage::NotePage(Dataset& notes, Dataset& categories, QWidget* parent)
     pcNotePages->setDocumentMode(true);
     pcNotePages->addTab(buildDetailsPage(), QStringLiteral("Note"));
     pcNotePages->addTab(buildGeneralPage(), QStringLiteral("General"));
-    // The sub-record pages show their caption until their lists are built.
-    for (const QString& caption :
-         {QStringLiteral("Persons"), QStringLiteral("Correspondence"), QStringLiteral("Research"),
-          QStringLiteral("Assoc. Documents")}) {
-        auto* page = new QLabel(caption);
-        page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        page->setMargin(12);
-        pcNotePages->addTab(page, caption);
-    }
+    const QStringList recordCaptions{QStringLiteral("Persons"), QStringLiteral("Correspondence"),
+                                     QStringLiteral("Research"),
+                                     QStringLiteral("Assoc. Documents")};
+    for (qsizetype page = 0; page < recordPages.size(); ++page)
+        pcNotePages->addTab(recordPages[page], recordCaptions.value(page));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,7 +25,9 @@ public:
     // Sub-pages of pcNotePages, in order.
     enum SubPage { Note, General, Persons, Correspondence, Research, Documents };
 
-    NotePage(Dataset& notes, Dataset& categories, QWidget* parent = nullptr);
+    // `recordPages` are the sub-pages Persons, Correspondence, Research and Assoc. Documents.
+    NotePage(Dataset& notes, Dataset& categories, const QList<QWidget*>& recordPages,
+             QWidget* parent = nullptr);
     ~NotePage() override;
 
     void setLabels(const QString& subject, const QString& source, const QString& repository,

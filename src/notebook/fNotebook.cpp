@@ -4,8 +4,11 @@
 #include "NoteDetailsEditor.h"
 #include "NoteMove.h"
 #include "NotePage.h"
+#include "NoteSubPages.h"
 #include "NotebookHost.h"
+#include "SubRecordPage.h"
 #include "fNotebookList.h"
+#include "fRepositoryAvailable.h"
 #include "store/AppState.h"
 #include "store/DatasetModel.h"
 #include "store/Interaction.h"
@@ -73,6 +76,8 @@ TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* 
     setObjectName(QStringLiteral("fmNotebook"));
     setWindowTitle(QStringLiteral("Notebook"));
     buildActions();
+    buildRecordPages();
+    buildRecordActions();
     buildPages();
     buildNoteMenu();
 
@@ -180,10 +185,11 @@ QWidget* TfmNotebook::buildNavigationBar() {
     NBNavBar->setFixedWidth(190);
     nbgNBView = NBNavBar->addGroup(QStringLiteral("View"));
     for (QAction* link :
-         {NoteViewCurrent, NoteAllNotesList, NoteActiveList, NoteSearchList, NoteFamilyFile})
+         {NoteViewCurrent, NoteAllNotesList, NoteActiveList, NoteSearchList, NotePersonList,
+          NoteCorrespondenceList, NoteResearchList, NoteDocumentList, NoteFamilyFile})
         nbgNBView->addLink(link);
-    // The sub-record editors add their links to this group.
     nbgItems = NBNavBar->addGroup(QStringLiteral("Maintain"));
+    addMaintainLinks();
     return NBNavBar;
 }
 
@@ -199,6 +205,11 @@ QToolBar* TfmNotebook::buildToolBar() {
     mbNEdit->addSeparator();
     mbNEdit->addAction(NoteDelete);
     bar->addWidget(menuButton(QStringLiteral("Edit   "), mbNEdit));
+    mbAdditional = new QMenu(this);
+    mbAdditional->setObjectName(QStringLiteral("mbAdditional"));
+    mbAdditional->addActions(
+        {NoteAddPerson, NoteAddCorrespondence, NoteAddResearch, NoteAddDocument});
+    bar->addWidget(menuButton(QStringLiteral("Addtional   "), mbAdditional));
     bar->addSeparator();
 
     auto* caption = new QLabel(QStringLiteral("Search for "));
@@ -228,7 +239,8 @@ QToolBar* TfmNotebook::buildToolBar() {
 void TfmNotebook::buildPages() {
     pcNotebook = new QStackedWidget;
     pcNotebook->setObjectName(QStringLiteral("pcNotebook"));
-    notePage_ = new NotePage(*dm_.tbNote, *dm_.tbCgy);
+    notePage_ = new NotePage(*dm_.tbNote, *dm_.tbCgy,
+                             {personsPage_, correspondencePage_, researchPage_, documentsPage_});
     connect(notePage_, &NotePage::categoryExited, this, &TfmNotebook::dbeCategoryExit);
     connect(notePage_, &NotePage::subjectExited, this, &TfmNotebook::dbeSubjectExit);
     connect(notePage_, &NotePage::rinChanged, this, &TfmNotebook::dbeRinPropertiesEditValueChanged);
@@ -256,9 +268,7 @@ void TfmNotebook::buildPages() {
     pcNotebook->addWidget(emptyPage("tsFamilyFile"));
     pcNotebook->addWidget(buildNotesGrid());
     pcNotebook->addWidget(buildSearchGrid());
-    for (const char* name :
-         {"tsViewDocuments", "tsViewCorrespondence", "tsViewResearch", "tsViewPersons"})
-        pcNotebook->addWidget(emptyPage(name));
+    buildRecordLists();
 }
 
 DataGrid* TfmNotebook::buildNotesGrid() {
@@ -436,7 +446,10 @@ void TfmNotebook::LoadNotebookIntoWindow() {
 
 void TfmNotebook::ApplyNotebookGridSettings() {
     const SystemSettingsValues& settings = state_.SystemSettings;
-    for (DataGrid* grid : {gNotesAll, gNoteSearch})
+    for (DataGrid* grid :
+         {gNotesAll, gNoteSearch, gViewDocuments, gViewCorrespondence, gViewResearch, gViewPerson,
+          personsPage_->grid(), correspondencePage_->grid(), researchPage_->grid(),
+          documentsPage_->grid()})
         grid->applySettings(settings);
     // 0 lists the Category, 1 groups both lists by it; any other value leaves them as built:
     // All Notes grouped by its hidden Category, the search results listing it.
@@ -469,8 +482,10 @@ void TfmNotebook::ShowView(int view) {
     notes.setAutoEdit(false);
     nbNavigator->setVisible(true);
     showPage(view);
-    DataGrid* const grids[] = {gNotesAll, nullptr, gNotesAll, gNoteSearch};
-    nbNavigator->setGrid(view < int(std::size(grids)) ? grids[view] : nullptr);
+    DataGrid* const grids[] = {gNotesAll,     nullptr,        gNotesAll,
+                               gNoteSearch,   gViewDocuments, gViewCorrespondence,
+                               gViewResearch, gViewPerson};
+    nbNavigator->setGrid(grids[view]);
     if (view == ViewCurrentNote)
         notePage_->showSubPage(NotePage::Note);
     if (view == ViewFamilyFile)
@@ -848,5 +863,289 @@ void TfmNotebook::dbeRepositoryPropertiesButtonClick() {
         ShowMessage(QStringLiteral("This note cannot be edited at present.\r\nSelect \"File > "
                                    "Edit the Current Note\" to enable changes to be performed."
                                    "\r\n\r\nSelect OK to continue . . ."));
+        return;
     }
+    TfmRepositoryAvailable picker(dm_, this);
+    host_.showModal(picker, TfmRepositoryAvailable::NoteRepository);
+}
+
+// Sub-records --------------------------------------------------------------------------------
+
+void TfmNotebook::buildRecordPages() {
+    personsPage_ = buildPersonsPage(dm_, host_);
+    correspondencePage_ = buildCorrespondencePage(dm_, host_);
+    researchPage_ = buildResearchPage(dm_, host_);
+    documentsPage_ = buildDocumentsPage(dm_, host_);
+}
+
+// An action of the window that runs a sub-page's command and is enabled while it is, so that no
+// sub-record is started for a Note that has no number yet.
+QAction* TfmNotebook::followingAction(QAction* command, const char* name, const QString& caption) {
+    QAction* action = makeAction(this, name, caption);
+    action->setEnabled(command->isEnabled());
+    connect(command, &QAction::enabledChanged, action, &QAction::setEnabled);
+    connect(action, &QAction::triggered, command, &QAction::trigger);
+    return action;
+}
+
+void TfmNotebook::buildRecordActions() {
+    NoteAddPerson =
+        followingAction(personsPage_->newAction(), "NoteAddPerson", QStringLiteral("New Person"));
+    NoteAddCorrespondence =
+        followingAction(correspondencePage_->newAction(), "NoteAddCorrespondence",
+                        QStringLiteral("Add Correspondence"));
+    NoteAddResearch = followingAction(researchPage_->newAction(), "NoteAddResearch",
+                                      QStringLiteral("New Research Item"));
+    NoteAddDocument = followingAction(documentsPage_->newAction(), "NoteAddDocument",
+                                      QStringLiteral("Link Document"));
+
+    NotePersonList = makeAction(this, "NotePersonList", QStringLiteral("Person Analysis"),
+                                QStringLiteral("Display a list of  Included Persons"));
+    NoteCorrespondenceList =
+        makeAction(this, "NoteCorrespondenceList", QStringLiteral("Correspondence Log"),
+                   QStringLiteral("Display a list of all Correspondence"));
+    NoteResearchList = makeAction(this, "NoteResearchList", QStringLiteral("Research Items"),
+                                  QStringLiteral("Dispaly a list of all reseach items"));
+    NoteDocumentList = makeAction(this, "NoteDocumentList", QStringLiteral("Associated Documents"),
+                                  QStringLiteral("Display a list of all Associated Documents"));
+    connect(NotePersonList, &QAction::triggered, this, &TfmNotebook::NotePersonListExecute);
+    connect(NoteCorrespondenceList, &QAction::triggered, this,
+            &TfmNotebook::NoteCorrespondenceListExecute);
+    connect(NoteResearchList, &QAction::triggered, this, &TfmNotebook::NoteResearchListExecute);
+    connect(NoteDocumentList, &QAction::triggered, this, &TfmNotebook::NoteDocumentListExecute);
+
+    const QString displayNote = QStringLiteral("Display Note        ");
+    ViewPersonSelect = makeAction(this, "ViewPersonSelect", displayNote);
+    ViewCorrespendSelect = makeAction(this, "ViewCorrespendSelect", displayNote);
+    ViewResearchSelect = makeAction(this, "ViewResearchSelect", displayNote);
+    ViewDocumentSelect = makeAction(this, "ViewDocumentSelect", displayNote);
+    PersonsDisplayPersonDetails =
+        makeAction(this, "PersonsDisplayPersonDetails",
+                   QStringLiteral("Display details for the selected persons"));
+    ViewDocumentOpen =
+        makeAction(this, "ViewDocumentOpen", QStringLiteral("View Associated Document"));
+    connect(ViewPersonSelect, &QAction::triggered, this, &TfmNotebook::ViewPersonSelectExecute);
+    connect(ViewCorrespendSelect, &QAction::triggered, this,
+            &TfmNotebook::ViewCorrespendSelectExecute);
+    connect(ViewResearchSelect, &QAction::triggered, this, &TfmNotebook::ViewResearchSelectExecute);
+    connect(ViewDocumentSelect, &QAction::triggered, this, &TfmNotebook::ViewDocumentSelectExecute);
+    connect(PersonsDisplayPersonDetails, &QAction::triggered, this,
+            &TfmNotebook::PersonsDisplayPersonDetailsExecute);
+    connect(ViewDocumentOpen, &QAction::triggered, this, &TfmNotebook::ViewDocumentOpenExecute);
+}
+
+// The "Maintain" links edit the current sub-record of each kind.
+void TfmNotebook::addMaintainLinks() {
+    const std::tuple<SubRecordPage*, const char*, const char*> links[] = {
+        {personsPage_, "nbiPersons", "Included Persons"},
+        {correspondencePage_, "nbiCorrespondence", "Correspondence"},
+        {researchPage_, "nbiResearch", "Research Log"},
+        {documentsPage_, "nbiDocuments", "Assoc. Documents"}};
+    for (const auto& [page, name, caption] : links)
+        nbgItems->addLink(followingAction(page->editAction(), name, QString::fromLatin1(caption)));
+}
+
+void TfmNotebook::buildRecordLists() {
+    const char* documentTools[3] = {"DocumentGroupBox", "DocumentFilterPanel",
+                                    "DocumentsEnableCell"};
+    gViewDocuments =
+        buildRecordList("gViewDocuments", dm_.dqViewDoc,
+                        {{"Item", "Item"},
+                         {"document", "Document Title"},
+                         {"pathname", "pathname"},
+                         {"format", "Format"},
+                         {"OnSystem", "On System"}},
+                        documentTools, {ViewDocumentOpen}, ViewDocumentSelect, puDocuments);
+
+    const char* correspondenceTools[3] = {"CorresGroupBox", "CorresFilterPanel",
+                                          "CorrespondEnableCell"};
+    gViewCorrespondence =
+        buildRecordList("gViewCorrespondence", dm_.dqViewCor,
+                        {{"Item", "Item"},
+                         {"type", "Type"},
+                         {"name", "Name"},
+                         {"method", "Method"},
+                         {"todate", "Date Sent"},
+                         {"reply", "Replied"},
+                         {"detail", "Detail"}},
+                        correspondenceTools, {}, ViewCorrespendSelect, puCorrespondence);
+    gViewCorrespondence->setPreviewField(QStringLiteral("detail"), 10);
+    gViewCorrespondence->setPreviewCaptions(QStringLiteral("View Correspondence"),
+                                            QStringLiteral("Hide Correspondence"));
+    gViewCorrespondence->previewAction()->setObjectName(
+        QStringLiteral("ViewCorrespondShowDetails"));
+    puCorrespondence->insertAction(ViewCorrespendSelect, gViewCorrespondence->previewAction());
+
+    const char* researchTools[3] = {"ResearchGroupBox", "ResearchFilterPanel",
+                                    "ResearchEnableCell"};
+    gViewResearch = buildRecordList("gViewResearch", dm_.dqViewRes,
+                                    {{"Item", "Note"},
+                                     {"repository", "Repository"},
+                                     {"document", "Source"},
+                                     {"callno", "Call #"},
+                                     {"info_required", "Info Required"},
+                                     {"checked", "Checked"},
+                                     {"datechk", "Date Checked"},
+                                     {"results", "Results"}},
+                                    researchTools, {}, ViewResearchSelect, puResearch);
+    gViewResearch->setPreviewField(QStringLiteral("results"), 5);
+    gViewResearch->setPreviewCaptions(QStringLiteral("View Research Results"),
+                                      QStringLiteral("Hide Research Results"));
+    gViewResearch->previewAction()->setObjectName(QStringLiteral("ViewResearchDisplayResult"));
+    puResearch->insertAction(ViewResearchSelect, gViewResearch->previewAction());
+
+    const char* personTools[3] = {"PersonGroupBox", "PersonFilterPanel", "PersonEnableCell"};
+    gViewPerson =
+        buildRecordList("gViewPerson", dm_.dqViewPer,
+                        {{"Item", "Item"},
+                         {"sname", "Surname"},
+                         {"gname", "Given Names"},
+                         {"event", "Event"},
+                         {"date_type", "Date Type"},
+                         {"date", "Date"},
+                         {"location", "Location"},
+                         {"role", "Role"},
+                         {"IID", "IID"},
+                         {"key", "ID"}},
+                        personTools, {PersonsDisplayPersonDetails}, ViewPersonSelect, puPerson);
+    gViewPerson->view()->setObjectName(QStringLiteral("gViewPersonTV"));
+}
+
+// A list of the Notebook's sub-records on its query: read-only, its right-click menu the grid
+// tools, the list's own entries and the command that shows the row's Note (also a double-click
+// or Enter).
+DataGrid*
+TfmNotebook::buildRecordList(const char* name, Dataset* list,
+                             std::initializer_list<std::pair<const char*, const char*>> columns,
+                             const char* tools[3], const QList<QAction*>& entries, QAction* select,
+                             QMenu*& menu) {
+    auto* grid = new DataGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->view()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Tv"));
+    QStringList fields;
+    for (const auto& column : columns)
+        fields << QString::fromLatin1(column.first);
+    grid->setDataset(list, fields);
+    setCaptions(grid, columns);
+    grid->setHint(listHint);
+    connect(grid, &DataGrid::rowDoubleClicked, select, &QAction::trigger);
+    connect(grid, &DataGrid::enterPressed, select, &QAction::trigger);
+    menu = gridMenu(grid, select, tools);
+    menu->setObjectName(QStringLiteral("pu") + QString::fromLatin1(name).mid(5));
+    menu->insertActions(select, entries);
+    pcNotebook->addWidget(grid);
+    return grid;
+}
+
+// A list's query knows its columns once it has run; those kept out of sight are hidden then, and
+// stay as the user sets them afterwards.
+void TfmNotebook::designRecordList(DataGrid* grid, const QStringList& hidden) {
+    if (designedRecordLists_.contains(grid))
+        return;
+    designedRecordLists_.insert(grid);
+    for (const QString& field : hidden)
+        grid->setColumnVisible(field, false);
+}
+
+void TfmNotebook::NoteDocumentListExecute() {
+    runReportingErrors([this] {
+        dm_.RunViewDoc(QStringLiteral("select p.Item, c.document, c.pathname, c.fileno, c.format, "
+                                      "case when coalesce(c.pathname, '') = '' then 'N' else 'Y' "
+                                      "end as OnSystem from pelmar p inner join peldoc c on "
+                                      "c.item = p.item and p.NBID = ?"),
+                       {state_.ActiveNotebookId});
+        designRecordList(gViewDocuments, {fieldItem, QStringLiteral("pathname")});
+        ShowView(ViewDocuments);
+    });
+}
+
+void TfmNotebook::NoteCorrespondenceListExecute() {
+    runReportingErrors([this] {
+        dm_.RunViewCor(
+            QStringLiteral("select p.Item, c.type, c.name, c.method, c.todate, c.reply, "
+                           "c.reference as detail from \"pelmar\" p inner join \"pelcor\" c on "
+                           "c.item = p.item and p.NBID = ?"),
+            {state_.ActiveNotebookId});
+        designRecordList(gViewCorrespondence, {fieldItem});
+        ShowView(ViewCorrespondence);
+    });
+}
+
+void TfmNotebook::NoteResearchListExecute() {
+    runReportingErrors([this] {
+        Dataset& research = *dm_.dqViewRes;
+        research.setSql(QStringLiteral("select p.Item, c.repository, c.document, c.callno, "
+                                       "c.checked, c.datechk, c.results, c.info_required, resid "
+                                       "from \"pelmar\" p inner join \"pelres\" c on c.item = "
+                                       "p.item and p.NBID = ?"),
+                        {state_.ActiveNotebookId});
+        research.open();
+        designRecordList(gViewResearch, {fieldItem});
+        ShowView(ViewResearch);
+    });
+}
+
+void TfmNotebook::NotePersonListExecute() {
+    runReportingErrors([this] {
+        dm_.RunViewPEr(QStringLiteral("select p.NBID, p.Item, c.sname, c.gname, c.event, "
+                                      "c.date_type, c.date, c.location , c.role , c.age, c.rin "
+                                      "as IID, c.key from \"pelmar\" p inner join \"pelper\" c "
+                                      "on c.item = p.item and p.NBID = ?"),
+                       {state_.ActiveNotebookId});
+        designRecordList(gViewPerson, {fieldItem, QStringLiteral("IID"), QStringLiteral("key")});
+        ShowView(ViewPersons);
+    });
+}
+
+void TfmNotebook::chooseListNote(const Dataset& list) {
+    if (!list.active() || list.isEmpty())
+        return;
+    const qint64 item = list.integer(fieldItem);
+    runReportingErrors([&] { GoToNote(item); });
+}
+
+void TfmNotebook::ViewPersonSelectExecute() {
+    chooseListNote(*dm_.dqViewPer);
+}
+
+void TfmNotebook::ViewCorrespendSelectExecute() {
+    chooseListNote(*dm_.dqViewCor);
+}
+
+void TfmNotebook::ViewResearchSelectExecute() {
+    chooseListNote(*dm_.dqViewRes);
+}
+
+void TfmNotebook::ViewDocumentSelectExecute() {
+    chooseListNote(*dm_.dqViewDoc);
+}
+
+// A person not yet tied to the Family File (identifier 0) is looked for on the Family File
+// view, from which the browser links the chosen person to this row.
+void TfmNotebook::PersonsDisplayPersonDetailsExecute() {
+    const Dataset& persons = *dm_.dqViewPer;
+    if (!persons.active() || persons.isEmpty())
+        return;
+    state_.CurrentNoteItem = persons.integer(fieldItem);
+    state_.CurrentIncludedPersonKey = persons.integer(QStringLiteral("key"));
+    if (persons.integer(QStringLiteral("IID")) == 0)
+        ShowView(ViewFamilyFile);
+}
+
+void TfmNotebook::ViewDocumentOpenExecute() {
+    const Dataset& documents = *dm_.dqViewDoc;
+    if (!documents.active() || documents.isEmpty())
+        return;
+    const QString path = documents.text(QStringLiteral("pathname"));
+    if (!path.isEmpty()) {
+        host_.openLink(path);
+        return;
+    }
+    Interaction::current().showMessage(
+        {MessageIcon::Information, QStringLiteral("Information"),
+         QStringLiteral("This document does not have a filename or directory path "
+                        "associated\r\nand therefore cannot be opened. \r\n\r\nIf the document is "
+                        "stored on this computer access the Note to \r\nwhich it is linked and "
+                        "assign the correct file path.\r\n\r\nSelect OK to continue . . ."),
+         MessageButton::Ok, MessageButton::Ok});
 }

@@ -3,9 +3,11 @@
 #include "NoteSearch.h"
 #include "widgets/ModuleWindow.h"
 
+#include <QSet>
 #include <QStringList>
 
 class DataGrid;
+class Dataset;
 class NavigationBar;
 class NavigationGroup;
 class NotePage;
@@ -16,6 +18,7 @@ class QMenu;
 class QStackedWidget;
 class QToolBar;
 class RecordNavigator;
+class SubRecordPage;
 struct AppState;
 class Tdm;
 
@@ -86,6 +89,16 @@ public:
     QMenu* notesMenu() const { return puNotesAll; }
     QMenu* searchMenu() const { return puNoteSearch; }
     QComboBox* searchBox() const { return SearchBox; }
+    // The Note's sub-record pages and the Notebook-wide lists of sub-records (views 4 to 7).
+    SubRecordPage* personsPage() const { return personsPage_; }
+    SubRecordPage* correspondencePage() const { return correspondencePage_; }
+    SubRecordPage* researchPage() const { return researchPage_; }
+    SubRecordPage* documentsPage() const { return documentsPage_; }
+    DataGrid* documentsList() const { return gViewDocuments; }
+    DataGrid* correspondenceList() const { return gViewCorrespondence; }
+    DataGrid* researchList() const { return gViewResearch; }
+    DataGrid* personsList() const { return gViewPerson; }
+    QMenu* additionalMenu() const { return mbAdditional; }
 
     // File
     QAction *NoteNew, *NoteEdit, *NoteSave, *NoteCancel, *NoteDelete, *NoteCopy;
@@ -96,6 +109,12 @@ public:
     QAction* NotesAllMove;
     // The Note menu's editing commands, on the editor last right-clicked.
     QAction *EditCut, *EditCopy, *EditPaste, *EditUndo;
+    // The "Addtional   " menu: a new sub-record of the Note.
+    QAction *NoteAddPerson, *NoteAddCorrespondence, *NoteAddResearch, *NoteAddDocument;
+    // The sub-record lists and their commands.
+    QAction *NotePersonList, *NoteCorrespondenceList, *NoteResearchList, *NoteDocumentList;
+    QAction *ViewPersonSelect, *ViewCorrespendSelect, *ViewResearchSelect, *ViewDocumentSelect;
+    QAction *PersonsDisplayPersonDetails, *ViewDocumentOpen;
 
 public Q_SLOTS:
     void NoteNewExecute();
@@ -113,6 +132,16 @@ public Q_SLOTS:
     void SearchSelectNoteExecute();
     void NoteSearchCurrentNotebookExecute();
     void NoteSearchAllExecute();
+    void NotePersonListExecute();
+    void NoteCorrespondenceListExecute();
+    void NoteResearchListExecute();
+    void NoteDocumentListExecute();
+    void ViewPersonSelectExecute();
+    void ViewCorrespendSelectExecute();
+    void ViewResearchSelectExecute();
+    void ViewDocumentSelectExecute();
+    void PersonsDisplayPersonDetailsExecute();
+    void ViewDocumentOpenExecute();
     void NotesAllMoveExecute();
 
     // Editor events of the Note header and the General page.
@@ -145,6 +174,17 @@ private:
     void storeFileCounter(qint64 counter);
     void closeListQueries();
     void FormClose();
+    void buildRecordPages();
+    void buildRecordActions();
+    void buildRecordLists();
+    void addMaintainLinks();
+    QAction* followingAction(QAction* command, const char* name, const QString& caption);
+    DataGrid* buildRecordList(const char* name, Dataset* list,
+                              std::initializer_list<std::pair<const char*, const char*>> columns,
+                              const char* tools[3], const QList<QAction*>& entries, QAction* select,
+                              QMenu*& menu);
+    void designRecordList(DataGrid* grid, const QStringList& hidden);
+    void chooseListNote(const Dataset& list);
 
     AppState& state_;
     Tdm& dm_;
@@ -163,4 +203,9 @@ private:
     NotePage* notePage_;
     DataGrid *gNotesAll, *gNoteSearch;
     QMenu *pnNoteMenu, *puNotesAll, *puNoteSearch, *mbNEdit, *mbGo;
+    SubRecordPage *personsPage_, *correspondencePage_, *researchPage_, *documentsPage_;
+    DataGrid *gViewDocuments, *gViewCorrespondence, *gViewResearch, *gViewPerson;
+    QMenu *puDocuments, *puCorrespondence, *puResearch, *puPerson, *mbAdditional;
+    // The lists whose hidden columns were hidden when they first ran.
+    QSet<DataGrid*> designedRecordLists_;
 };

@@ -60,6 +60,16 @@ FieldType typeOfDeclaration(const QString& declared) {
     return FieldType::Text;
 }
 
+// A query's column read straight from a table shows as that table's field does (a tick, a
+// date); an expression is text.
+FieldType originType(const Statement& statement, int column) {
+    const TableLayout* layout = findLayout(statement.columnTable(column));
+    const ColumnLayout* origin =
+        layout ? layout->findColumn(statement.columnOrigin(column)) : nullptr;
+    return origin ? typeOfColumn(origin->type)
+                  : typeOfDeclaration(statement.columnDeclaredType(column));
+}
+
 int sizeOfDeclaration(const QString& declared) {
     static const QRegularExpression width(QStringLiteral("CHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -169,7 +179,7 @@ void Dataset::setFilter(const Filter& filter) {
     checkBrowseMode();
     filter_ = filter;
     if (active() && filtered_) {
-        loadRows();
+        reloadRows();
         moveTo(0);
         Q_EMIT rowsReset();
     }
@@ -181,7 +191,7 @@ void Dataset::setFiltered(bool on) {
     checkBrowseMode();
     filtered_ = on;
     if (active() && !filter_.isEmpty()) {
-        loadRows();
+        reloadRows();
         moveTo(0);
         Q_EMIT rowsReset();
     }
@@ -429,6 +439,8 @@ void Dataset::loadRows() {
         rowIds_.push_back(select.int64(0));
 }
 
+// The statements run in turn; the last one gives the rows, filtered and ordered as the dataset
+// says by reading it as a subquery.
 void Dataset::loadQueryRows() {
     queryRows_.clear();
     QString text = sql_;
@@ -436,31 +448,65 @@ void Dataset::loadQueryRows() {
     while (!text.isEmpty()) {
         Statement statement(db_, text);
         text = statement.tail();
-        for (int p = 1; p <= statement.parameterCount() && nextValue < sqlValues_.size(); ++p)
-            statement.bind(p, sqlValues_[nextValue++]);
+        const QVariantList values = sqlValues_.mid(nextValue, statement.parameterCount());
+        nextValue += int(values.size());
+        statement.bindAll(values);
         if (!text.isEmpty()) {
             statement.exec();
             continue;
         }
-        const int columnCount = statement.columnCount();
-        fields_.clear();
-        for (int c = 0; c < columnCount; ++c) {
-            Field f;
-            f.name = statement.columnName(c);
-            for (const FieldDef& def : fieldDefs_) {
-                if (def.name.compare(f.name, Qt::CaseInsensitive) == 0)
-                    f.displayLabel = def.label;
-            }
-            f.visible = !hidden_.contains(f.name, Qt::CaseInsensitive);
-            fields_.push_back(f);
+        const Filter condition = activeCondition();
+        if (condition.isEmpty() && order_.isEmpty()) {
+            readQueryResult(statement);
+            continue;
         }
-        while (statement.next()) {
-            Row row;
-            row.reserve(columnCount);
-            for (int c = 0; c < columnCount; ++c)
-                row << statement.value(c);
-            queryRows_.push_back(std::move(row));
+        QString inner = statement.text().trimmed();
+        while (inner.endsWith(QLatin1Char(';')))
+            inner.chop(1);
+        Statement selection =
+            db_.prepare(QStringLiteral("SELECT * FROM (") + inner + QStringLiteral(") AS q") +
+                            whereClause(condition) + queryOrderClause(),
+                        values + condition.values);
+        readQueryResult(selection);
+    }
+}
+
+void Dataset::reloadRows() {
+    if (isQuery())
+        loadQueryRows();
+    else
+        loadRows();
+}
+
+QString Dataset::queryOrderClause() const {
+    if (order_.isEmpty())
+        return {};
+    QStringList terms;
+    for (const QString& column : order_)
+        terms << quoted(column) + (descending_ ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+void Dataset::readQueryResult(Statement& statement) {
+    const int columnCount = statement.columnCount();
+    fields_.clear();
+    for (int c = 0; c < columnCount; ++c) {
+        Field f;
+        f.name = statement.columnName(c);
+        f.type = originType(statement, c);
+        for (const FieldDef& def : fieldDefs_) {
+            if (def.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                f.displayLabel = def.label;
         }
+        f.visible = !hidden_.contains(f.name, Qt::CaseInsensitive);
+        fields_.push_back(f);
+    }
+    while (statement.next()) {
+        Row row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row << statement.value(c);
+        queryRows_.push_back(std::move(row));
     }
 }
 

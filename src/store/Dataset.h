@@ -188,6 +188,9 @@ private:
     void loadFields();
     void loadRows();
     void loadQueryRows();
+    void readQueryResult(Statement& statement);
+    QString queryOrderClause() const;
+    void reloadRows();
     QString selectList() const;
     Filter activeCondition() const;
     QString whereClause(const Filter& condition) const;

@@ -86,12 +86,19 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // For a result column read straight from a table: the table, the column's name there and
+    // its declared type; empty for an expression.
+    QString columnTable(int column) const;
+    QString columnOrigin(int column) const;
+    QString columnDeclaredType(int column) const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
     bool isNull(int column) const;
     // The statements of the text after this one, when it held several.
     QString tail() const { return tail_; }
     QString sql() const { return sql_; }
+    // The text of this statement alone, without the statements after it.
+    QString text() const;
 
 private:
     [[noreturn]] void fail() const;

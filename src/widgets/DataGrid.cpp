@@ -639,7 +639,7 @@ void DataGrid::followDataset() {
 // ------------------------------------------------------------------------------------------------
 
 bool DataGrid::ordersInDatabase() const {
-    return dataset_ && !dataset_->isQuery();
+    return dataset_;
 }
 
 void DataGrid::headerClicked(int column) {

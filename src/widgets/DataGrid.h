@@ -30,8 +30,8 @@ struct SystemSettingsValues;
 // million rows scroll without being read; the preview adds a fixed height to every row and a
 // group caption band one row's height to the row that starts a group.
 //
-// Sorting, grouping, the filter panel and incremental search work on table datasets, whose
-// order and filter are conditions in the database; a query's rows stay as its SQL gives them.
+// Sorting, grouping and the filter panel are orders and conditions in the database, for a table
+// as for a query (whose result is read again); incremental search works on table datasets.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:

@@ -289,6 +289,18 @@ TEST_F(DatasetTest, QueryRunsEveryStatementAndKeepsTheLastResult) {
     EXPECT_EQ(misc.fields().size(), 6u);
 }
 
+TEST_F(DatasetTest, QueryColumnsReadFromATableTakeItsTypes) {
+    Dataset list(db, QStringLiteral("dqView"));
+    list.setSql(QStringLiteral("SELECT n.TAG, n.DONE AS CHECKED_ON, n.ITEM, 'Y' AS SHOWN FROM "
+                               "note n"));
+    list.open();
+    std::vector<FieldType> types;
+    for (const Field& f : list.fields())
+        types.push_back(f.type);
+    EXPECT_EQ(types, std::vector<FieldType>({FieldType::Boolean, FieldType::Date,
+                                             FieldType::Integer, FieldType::Text}));
+}
+
 TEST_F(DatasetTest, SortingReordersInTheDatabase) {
     for (const char* s : {"b", "c", "a"})
         addNote(1, QString::fromLatin1(s));

@@ -427,7 +427,8 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
 }
 
 TEST_F(DataGridTest, AQueryGetsItsColumnsWhenItRunsAndPreviewsItsText) {
-    addRows({"Letter|To the vicar|Asked for the 1841 baptisms"});
+    addRows({"Letter|To the vicar|Asked for the 1841 baptisms", "Call|Kew|Rang the archive",
+             "Letter|Bath|Wrote again"});
     Dataset query(db, QStringLiteral("dqViewCor"));
     query.setSql(QStringLiteral("SELECT SID AS Item, TYPE AS Type, TITLE AS Name, NOTES AS "
                                 "Detail FROM src"));
@@ -445,10 +446,32 @@ TEST_F(DataGridTest, AQueryGetsItsColumnsWhenItRunsAndPreviewsItsText) {
     EXPECT_EQ(grid.previewText(0), QStringLiteral("Asked for the 1841 baptisms"));
     EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(0),
               grid.baseRowHeight() + grid.previewHeight());
-    // A query's rows keep the order its SQL gives: the grid offers no sorting or grouping.
-    EXPECT_FALSE(grid.view()->horizontalHeader()->sectionsClickable());
+}
+
+TEST_F(DataGridTest, AQuerySortsGroupsAndFiltersByReadingItsResultAgain) {
+    addRows({"Letter|To the vicar", "Call|Kew", "Letter|Bath", "Visit|Taunton"});
+    Dataset query(db, QStringLiteral("dqViewCor"));
+    query.setSql(QStringLiteral("SELECT TYPE AS Type, TITLE AS Name FROM src WHERE SID > ?"), {0});
+    query.open();
+    DataGrid grid;
+    grid.setDataset(&query);
+    const auto names = [&query] {
+        QStringList result;
+        for (int row = 0; row < query.recordCount(); ++row)
+            result << query.valueAt(row, query.fieldIndex(QStringLiteral("Name"))).toString();
+        return result.join(QLatin1Char(','));
+    };
+    EXPECT_TRUE(grid.view()->horizontalHeader()->sectionsClickable());
+    grid.sortByColumn(QStringLiteral("Name"), Qt::AscendingOrder);
+    EXPECT_EQ(names(), QStringLiteral("Bath,Kew,Taunton,To the vicar"));
     grid.setGroupColumn(QStringLiteral("Type"));
-    EXPECT_TRUE(grid.groupColumn().isEmpty());
+    EXPECT_EQ(names(), QStringLiteral("Kew,Bath,To the vicar,Taunton"));
+    EXPECT_TRUE(grid.isGroupStart(1));
+    EXPECT_FALSE(grid.isGroupStart(2));
+    grid.setColumnFilter(QStringLiteral("Name"), QStringLiteral("t*"));
+    EXPECT_EQ(names(), QStringLiteral("To the vicar,Taunton"));
+    grid.setColumnFilter(QStringLiteral("Name"), QString());
+    EXPECT_EQ(query.recordCount(), 4);
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#include "SubRecordPage.h"
+
+#include "NotebookHost.h"
+#include "store/Dataset.h"
+#include "store/DatasetModel.h"
+#include "store/MessageBoxes.h"
+#include "widgets/DataErrors.h"
+#include "widgets/DataGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString editHint = QStringLiteral("Double click on row to edit.");
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap) {
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+} // namespace
+
+SubRecordPage::SubRecordPage(Dataset& records, NotebookHost& host, const QString& title,
+                             WindowFactory window, const QString& deletion, QWidget* parent)
+    : QWidget(parent)
+    , records_(records)
+    , host_(host)
+    , window_(std::move(window))
+    , deletion_(deletion)
+    , initialOrder_(records.order())
+    , initialDescending_(records.orderDescending())
+    , tools_(new QToolBar)
+    , title_(new QLabel(title))
+    , grid_(new DataGrid) {
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    title_->setMinimumWidth(title_->fontMetrics().horizontalAdvance(title) + 24);
+    tools_->setMovable(false);
+    tools_->setIconSize(QSize(16, 16));
+    tools_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tools_->addWidget(title_);
+    grid_->setHint(editHint);
+    connect(grid_, &DataGrid::rowDoubleClicked, this, &SubRecordPage::editExecute);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools_);
+    layout->addWidget(grid_, 1);
+}
+
+// The detail dataset is shared: it goes back to its own order when the page goes.
+SubRecordPage::~SubRecordPage() {
+    runReportingErrors([this] { records_.setOrder(initialOrder_, initialDescending_); });
+}
+
+void SubRecordPage::setColumns(const char* gridName, std::initializer_list<Column> columns,
+                               const QString& sortField) {
+    grid_->setObjectName(QString::fromLatin1(gridName));
+    grid_->view()->setObjectName(QString::fromLatin1(gridName));
+    QStringList fields;
+    for (const Column& column : columns)
+        fields << QString::fromLatin1(column.field);
+    grid_->setDataset(&records_, fields);
+    for (const Column& column : columns) {
+        if (column.caption) {
+            grid_->model()->setCaption(QString::fromLatin1(column.field),
+                                       QString::fromLatin1(column.caption));
+        }
+    }
+    grid_->setSearchColumn(sortField);
+    grid_->sortByColumn(sortField, Qt::AscendingOrder);
+}
+
+QAction* SubRecordPage::makeCommand(const Command& command) {
+    auto* action = new QAction(command.caption, this);
+    action->setObjectName(QString::fromLatin1(command.name));
+    if (!command.hint.isEmpty()) {
+        action->setToolTip(command.hint);
+        action->setStatusTip(command.hint);
+    }
+    return action;
+}
+
+QAction* SubRecordPage::addCommand(const Command& command) {
+    QAction* action = makeCommand(command);
+    tools_->addAction(action);
+    updateCommands();
+    return action;
+}
+
+void SubRecordPage::setCommands(const Command& add, const Command& edit, const Command& remove) {
+    add_ = makeCommand(add);
+    add_->setIcon(standardIcon(QStyle::SP_FileIcon));
+    edit_ = makeCommand(edit);
+    edit_->setIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    delete_ = makeCommand(remove);
+    delete_->setIcon(standardIcon(QStyle::SP_TrashIcon));
+    connect(add_, &QAction::triggered, this, &SubRecordPage::addExecute);
+    connect(edit_, &QAction::triggered, this, &SubRecordPage::editExecute);
+    connect(delete_, &QAction::triggered, this, &SubRecordPage::deleteExecute);
+    tools_->addActions({add_, edit_, delete_});
+    updateCommands();
+}
+
+// The grid's own preview toggle, named as the page names it; its image shows which way it goes.
+void SubRecordPage::setPreview(const Command& toggle, const QString& field,
+                               const QString& shownCaption, int lines) {
+    grid_->setPreviewField(field, lines);
+    grid_->setPreviewCaptions(toggle.caption, shownCaption);
+    preview_ = grid_->previewAction();
+    preview_->setObjectName(QString::fromLatin1(toggle.name));
+    preview_->setToolTip(toggle.hint);
+    preview_->setStatusTip(toggle.hint);
+    const auto showImage = [this] {
+        preview_->setIcon(
+            standardIcon(grid_->previewVisible() ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    };
+    showImage();
+    connect(preview_, &QAction::triggered, this, showImage);
+    tools_->addAction(preview_);
+    updateCommands();
+}
+
+// Commands ---------------------------------------------------------------------------------
+
+void SubRecordPage::addExecute() {
+    openWindow(0);
+}
+
+void SubRecordPage::editExecute() {
+    openWindow(1);
+}
+
+void SubRecordPage::openWindow(int mode) {
+    if (!isEnabled())
+        return;
+    const std::unique_ptr<QDialog> window = window_(this);
+    host_.showModal(*window, mode);
+}
+
+void SubRecordPage::deleteExecute() {
+    if (!isEnabled())
+        return;
+    if (!records_.active() || records_.isEmpty()) {
+        ShowNoRecordsFound();
+        return;
+    }
+    if (ConfirmDeletion(deletion_))
+        runReportingErrors([this] { records_.deleteRecord(); });
+}
+
+// Enabling ---------------------------------------------------------------------------------
+
+void SubRecordPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateCommands();
+}
+
+void SubRecordPage::updateCommands() {
+    for (QAction* action : tools_->actions())
+        action->setEnabled(isEnabled());
+}

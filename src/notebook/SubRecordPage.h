@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class DataGrid;
+class Dataset;
+class NotebookHost;
+class QAction;
+class QDialog;
+class QLabel;
+class QToolBar;
+
+// A sub-page of the Note that lists one kind of its sub-records (correspondence, research
+// items, included persons, associated documents): a tool panel with the commands New, Edit and
+// Delete (and a preview toggle or commands of the page's own) over a grid on the detail dataset,
+// which follows the current Note.
+//
+// New and Edit open the sub-record's modal window in mode 0 or 1; a double-click on a row is
+// Edit. Delete asks before deleting the current row and reports an empty list instead. While
+// the page is disabled (the Note has no number yet, so a sub-record could not be tied to it)
+// its commands are disabled too.
+class SubRecordPage : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the modal window in which one sub-record is added or edited.
+    using WindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+
+    // A grid column: the field and its heading (the dataset's label when null).
+    struct Column {
+        const char* field;
+        const char* caption = nullptr;
+    };
+    // A command of the tool panel: its action name, caption and hint.
+    struct Command {
+        const char* name;
+        QString caption;
+        QString hint = {};
+    };
+
+    // `deletion` names the deletion for ConfirmDeletion, verb included.
+    SubRecordPage(Dataset& records, NotebookHost& host, const QString& title, WindowFactory window,
+                  const QString& deletion, QWidget* parent = nullptr);
+    ~SubRecordPage() override;
+
+    // The grid's columns in order, sorted ascending by `sortField`.
+    void setColumns(const char* gridName, std::initializer_list<Column> columns,
+                    const QString& sortField);
+    void setCommands(const Command& add, const Command& edit, const Command& remove);
+    // The preview toggle: shows `field` under each row, in up to `lines` lines.
+    void setPreview(const Command& toggle, const QString& field, const QString& shownCaption,
+                    int lines);
+    // A command of the page's own at the end of the tool panel.
+    QAction* addCommand(const Command& command);
+
+    DataGrid* grid() const { return grid_; }
+    Dataset& records() const { return records_; }
+    QAction* newAction() const { return add_; }
+    QAction* editAction() const { return edit_; }
+    QAction* deleteAction() const { return delete_; }
+    QAction* previewAction() const { return preview_; }
+
+public Q_SLOTS:
+    void addExecute();
+    void editExecute();
+    void deleteExecute();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QAction* makeCommand(const Command& command);
+    void openWindow(int mode);
+    void updateCommands();
+
+    Dataset& records_;
+    NotebookHost& host_;
+    WindowFactory window_;
+    QString deletion_;
+    QStringList initialOrder_;
+    bool initialDescending_ = false;
+    QToolBar* tools_;
+    QLabel* title_;
+    DataGrid* grid_;
+    QAction* add_ = nullptr;
+    QAction* edit_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* preview_ = nullptr;
+};

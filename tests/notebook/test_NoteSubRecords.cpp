@@ -1,0 +1,402 @@
+#include "NotebookWindowFixture.h"
+
+#include "notebook/NotePage.h"
+#include "notebook/SubRecordPage.h"
+#include "notebook/fNotebookCorrespondence.h"
+#include "notebook/fNotebookDocuments.h"
+#include "notebook/fNotebookPersons.h"
+#include "notebook/fNotebookResearch.h"
+#include "notebook/fRepositoryAvailable.h"
+#include "store/DatasetModel.h"
+#include "widgets/DataGrid.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <typeinfo>
+
+namespace {
+
+// A Notebook whose current Note has sub-records of every kind, and a second Notebook with a
+// correspondence entry of its own.
+class SubRecordsTest : public NotebookWindowTest {
+protected:
+    void SetUp() override {
+        NotebookWindowTest::SetUp();
+        notebookId = addNotebook(QStringLiteral("Hale"));
+        otherNotebookId = addNotebook(QStringLiteral("Lovell"));
+        firstNote = addNote(notebookId, QStringLiteral("Baptisms"));
+        note = addNote(notebookId, QStringLiteral("Burials"));
+        otherNote = addNote(otherNotebookId, QStringLiteral("Lovell letters"));
+        state.LastNoteItem = note;
+    }
+
+    void add(const QString& sql, const QVariantList& values) { dm.dBase.run(sql, values); }
+
+    void addCorrespondence(qint64 item, const QString& name, const QString& reference = {}) {
+        add(QStringLiteral("INSERT INTO pelcor (ITEM, NAME, REFERENCE) VALUES (?, ?, ?)"),
+            {item, name, reference});
+    }
+
+    // The grid's texts of one column, top to bottom.
+    static QStringList columnTexts(const DataGrid& grid, const QString& field) {
+        QStringList texts;
+        const DatasetModel& model = *grid.model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.data(model.index(row, model.columnOf(field))).toString();
+        return texts;
+    }
+
+    // A modal-window script that records which window was opened in which mode.
+    ScriptedInteraction::ModalScript recordWindow(QString& opened) {
+        return [&opened](QDialog& window) {
+            opened = QString::fromLatin1(typeid(window).name()) + QLatin1Char('/') +
+                     window.property("tag").toString();
+            return 0;
+        };
+    }
+
+    template <typename Window>
+    static QString windowName(int mode) {
+        return QString::fromLatin1(typeid(Window).name()) + QLatin1Char('/') +
+               QString::number(mode);
+    }
+
+    qint64 notebookId = 0;
+    qint64 otherNotebookId = 0;
+    qint64 firstNote = 0;
+    qint64 note = 0;
+    qint64 otherNote = 0;
+};
+
+// Sub-pages ------------------------------------------------------------------------------------
+
+TEST_F(SubRecordsTest, EachSubPageListsTheNotesRowsInItsSortOrder) {
+    for (const char* table : {"pelcor(ITEM, NAME)", "pelper(ITEM, GNAME)", "pelres(ITEM, DOCUMENT)",
+                              "peldoc(ITEM, PATHNAME)"}) {
+        for (const char* value : {"Smith", "Adams", "Jones"}) {
+            add(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(QLatin1String(table)),
+                {note, QString::fromLatin1(value)});
+        }
+        add(QStringLiteral("INSERT INTO %1 VALUES (?, 'Other Note')").arg(QLatin1String(table)),
+            {firstNote});
+    }
+    TfmNotebook& w = show(notebookId);
+    const std::pair<SubRecordPage*, const char*> pages[] = {{w.correspondencePage(), "name"},
+                                                            {w.personsPage(), "gname"},
+                                                            {w.researchPage(), "document"},
+                                                            {w.documentsPage(), "pathname"}};
+    for (const auto& [page, field] : pages) {
+        // Paths are kept in capitals.
+        EXPECT_EQ(
+            columnTexts(*page->grid(), QString::fromLatin1(field)).join(QLatin1Char(',')).toUpper(),
+            QStringLiteral("ADAMS,JONES,SMITH"))
+            << field;
+    }
+    const DataGrid& correspondence = *w.correspondencePage()->grid();
+    EXPECT_EQ(correspondence.model()->headerData(
+                  correspondence.model()->columnOf(QStringLiteral("name")), Qt::Horizontal),
+              QStringLiteral("Contact"));
+    EXPECT_FALSE(correspondence.isColumnVisible(QStringLiteral("item")));
+}
+
+TEST_F(SubRecordsTest, DeletingAsksWithThePagesOwnPhraseAndReportsAnEmptyList) {
+    TfmNotebook& w = show(notebookId);
+    const struct {
+        SubRecordPage* page;
+        const char* insert;
+        const char* firstLine;
+    } cases[] = {
+        {w.correspondencePage(), "INSERT INTO pelcor (ITEM) VALUES (?)",
+         "You are about to delete a Correspondence Item."},
+        {w.researchPage(), "INSERT INTO pelres (ITEM) VALUES (?)",
+         "You are about to delete a Research item.."},
+        {w.personsPage(), "INSERT INTO pelper (ITEM) VALUES (?)",
+         "You are about to delete an Included Person.."},
+        {w.documentsPage(), "INSERT INTO peldoc (ITEM) VALUES (?)",
+         "You are about to delete an Associated Document."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLine);
+        Dataset& records = c.page->records();
+        const std::size_t before = ui.messages().size();
+        c.page->deleteAction()->trigger();
+        ASSERT_EQ(ui.messages().size(), before + 1);
+        EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Search Result"));
+
+        add(QString::fromLatin1(c.insert), {note});
+        records.refresh();
+        ui.answer(MessageButton::No);
+        c.page->deleteAction()->trigger();
+        EXPECT_EQ(ui.messages().back().text.section(QStringLiteral("\r\n"), 0, 0),
+                  QString::fromLatin1(c.firstLine));
+        EXPECT_EQ(records.recordCount(), 1);
+        ui.answer(MessageButton::Yes);
+        c.page->deleteAction()->trigger();
+        EXPECT_EQ(records.recordCount(), 0);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM pelcor) + (SELECT COUNT(*) "
+                                    "FROM pelres) + (SELECT COUNT(*) FROM pelper) + (SELECT "
+                                    "COUNT(*) FROM peldoc)")),
+              0);
+}
+
+TEST_F(SubRecordsTest, NewEditMaintainAndAdditionalOpenTheWindowsInTheirModes) {
+    addCorrespondence(note, QStringLiteral("Kew"));
+    TfmNotebook& w = show(notebookId);
+    const auto link = [&w](const QString& caption) -> QAction* {
+        for (QAction* action : w.maintainGroup()->links()) {
+            if (action->text() == caption)
+                return action;
+        }
+        return nullptr;
+    };
+    const struct {
+        QAction* command;
+        QString window;
+    } cases[] = {
+        {w.NoteAddPerson, windowName<TfmNotebookPersons>(0)},
+        {w.NoteAddCorrespondence, windowName<TfmNotebookCorrespondence>(0)},
+        {w.NoteAddResearch, windowName<TfmNotebookResearch>(0)},
+        {w.NoteAddDocument, windowName<TfmNotebookDocuments>(0)},
+        {link(QStringLiteral("Included Persons")), windowName<TfmNotebookPersons>(1)},
+        {link(QStringLiteral("Correspondence")), windowName<TfmNotebookCorrespondence>(1)},
+        {link(QStringLiteral("Research Log")), windowName<TfmNotebookResearch>(1)},
+        {link(QStringLiteral("Assoc. Documents")), windowName<TfmNotebookDocuments>(1)},
+        {w.researchPage()->newAction(), windowName<TfmNotebookResearch>(0)},
+        {w.documentsPage()->editAction(), windowName<TfmNotebookDocuments>(1)},
+    };
+    EXPECT_EQ(w.additionalMenu()->actions(),
+              QList<QAction*>({w.NoteAddPerson, w.NoteAddCorrespondence, w.NoteAddResearch,
+                               w.NoteAddDocument}));
+    for (const auto& c : cases) {
+        ASSERT_NE(c.command, nullptr);
+        SCOPED_TRACE(c.command->text().toStdString());
+        QString opened;
+        ui.answer(recordWindow(opened));
+        c.command->trigger();
+        EXPECT_EQ(opened, c.window);
+    }
+    // A double-click on a row edits it.
+    QString opened;
+    ui.answer(recordWindow(opened));
+    Q_EMIT w.correspondencePage()->grid()->rowDoubleClicked(0);
+    EXPECT_EQ(opened, windowName<TfmNotebookCorrespondence>(1));
+}
+
+TEST_F(SubRecordsTest, ANoteWithoutANumberYetOffersNoSubRecordCommands) {
+    TfmNotebook& w = show(notebookId);
+    QList<QAction*> commands{w.NoteAddPerson, w.NoteAddCorrespondence, w.NoteAddResearch,
+                             w.NoteAddDocument, w.researchPage()->deleteAction()};
+    commands += w.maintainGroup()->links();
+    w.NoteNewExecute();
+    for (QAction* command : commands)
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+    w.NoteAddCorrespondence->trigger();
+    EXPECT_TRUE(ui.requests().empty());
+
+    type(w.notePage()->dbeSubject, QStringLiteral("Marriages"));
+    w.NoteSaveExecute();
+    for (QAction* command : commands)
+        EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
+    ui.answer([this](QDialog& window) {
+        window.show();
+        auto& correspondence = static_cast<TfmNotebookCorrespondence&>(window);
+        type(correspondence.dbeCorPersonName, QStringLiteral("Registrar"));
+        correspondence.sbtnCorSave->click();
+        return 0;
+    });
+    w.NoteAddCorrespondence->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NAME FROM pelcor WHERE ITEM = ?"),
+                     {notes().integer(QStringLiteral("Item"))}),
+              QStringLiteral("Registrar"));
+}
+
+TEST_F(SubRecordsTest, ResearchItemsCanBeChangedInTheGrid) {
+    add(QStringLiteral("INSERT INTO pelres (ITEM, DOCUMENT) VALUES (?, 'Parish registers')"),
+        {note});
+    TfmNotebook& w = show(notebookId);
+    DatasetModel& model = *w.researchPage()->grid()->model();
+    EXPECT_TRUE(model.setData(model.index(0, model.columnOf(QStringLiteral("callno"))),
+                              QStringLiteral("PR/7")));
+    EXPECT_FALSE(dm.tbRes->editing());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CALLNO FROM pelres")), QStringLiteral("PR/7"));
+}
+
+TEST_F(SubRecordsTest, PreviewTogglesRenameThemselves) {
+    TfmNotebook& w = show(notebookId);
+    const struct {
+        QAction* toggle;
+        const char* hidden;
+        const char* shown;
+    } cases[] = {
+        {w.correspondencePage()->previewAction(), "Show Details", "Hide Details"},
+        {w.researchPage()->previewAction(), "Preview Results", "Hide Preview"},
+        {w.documentsPage()->previewAction(), "Show Comments", "Hide Comments"},
+        {w.correspondenceList()->previewAction(), "View Correspondence", "Hide Correspondence"},
+        {w.researchList()->previewAction(), "View Research Results", "Hide Research Results"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.toggle->text(), QString::fromLatin1(c.hidden));
+        c.toggle->trigger();
+        EXPECT_EQ(c.toggle->text(), QString::fromLatin1(c.shown));
+    }
+    EXPECT_EQ(w.personsPage()->previewAction(), nullptr);
+}
+
+TEST_F(SubRecordsTest, OpenDocumentHandsTheStoredPathToTheHost) {
+    add(QStringLiteral("INSERT INTO peldoc (ITEM, PATHNAME) VALUES (?, '/scans/census.pdf')"),
+        {note});
+    TfmNotebook& w = show(notebookId);
+    w.documentsPage()->findChild<QAction*>(QStringLiteral("DocumentsOpen"))->trigger();
+    EXPECT_EQ(host.links, QStringList({QStringLiteral("/SCANS/CENSUS.PDF")}));
+}
+
+TEST_F(SubRecordsTest, TheNoteRepositoryButtonPicksFromTheAddressBookWhileEditing) {
+    add(QStringLiteral("INSERT INTO peladm (SNAME, SHORTNAME) VALUES ('Record Office', ?)"),
+        {QStringLiteral("PRO")});
+    TfmNotebook& w = show(notebookId);
+    w.dbeRepositoryPropertiesButtonClick();
+    ASSERT_EQ(ui.requests().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("This note cannot be edited")));
+
+    w.NoteEditExecute();
+    ui.answer([this](QDialog& window) {
+        window.show();
+        EXPECT_EQ(window.property("tag"), TfmRepositoryAvailable::NoteRepository);
+        EXPECT_TRUE(dm.tbAddrM->locate(QStringLiteral("shortname"), QStringLiteral("PRO")));
+        static_cast<TfmRepositoryAvailable&>(window).btnSelect->click();
+        return window.result();
+    });
+    w.dbeRepositoryPropertiesButtonClick();
+    EXPECT_EQ(w.notePage()->dbeRepository->text(), QStringLiteral("PRO"));
+    w.NoteSaveExecute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REPOSITORY FROM pelmar WHERE ITEM = ?"), {note}),
+              QStringLiteral("PRO"));
+}
+
+// Lists of the Notebook ------------------------------------------------------------------------
+
+TEST_F(SubRecordsTest, ListsHoldTheOpenNotebooksRowsAndLeadBackToTheirNote) {
+    addCorrespondence(firstNote, QStringLiteral("Kew"), QStringLiteral("Asked for the will"));
+    addCorrespondence(note, QStringLiteral("Taunton"));
+    addCorrespondence(otherNote, QStringLiteral("Not in this Notebook"));
+    add(QStringLiteral("INSERT INTO pelres (ITEM, DOCUMENT, CHECKED) VALUES (?, 'Wills', 1)"),
+        {firstNote});
+    add(QStringLiteral("INSERT INTO pelper (ITEM, SNAME, RIN) VALUES (?, 'Hale', 7)"), {firstNote});
+    add(QStringLiteral("INSERT INTO peldoc (ITEM, DOCUMENT) VALUES (?, 'Will')"), {firstNote});
+    TfmNotebook& w = show(notebookId);
+    const struct {
+        QAction* list;
+        int view;
+        DataGrid* grid;
+        const char* field;
+        QStringList texts;
+        QAction* select;
+        const char* header;
+    } cases[] = {
+        {w.NoteCorrespondenceList,
+         TfmNotebook::ViewCorrespondence,
+         w.correspondenceList(),
+         "name",
+         {QStringLiteral("Kew"), QStringLiteral("Taunton")},
+         w.ViewCorrespendSelect,
+         "   Hale : Correspondence Log"},
+        {w.NoteResearchList,
+         TfmNotebook::ViewResearch,
+         w.researchList(),
+         "document",
+         {QStringLiteral("Wills")},
+         w.ViewResearchSelect,
+         "   Hale : Research Items"},
+        {w.NotePersonList,
+         TfmNotebook::ViewPersons,
+         w.personsList(),
+         "sname",
+         {QStringLiteral("Hale")},
+         w.ViewPersonSelect,
+         "   Hale :Person Analysis"},
+        {w.NoteDocumentList,
+         TfmNotebook::ViewDocuments,
+         w.documentsList(),
+         "OnSystem",
+         {QStringLiteral("N")},
+         w.ViewDocumentSelect,
+         "   Hale : Associated Documents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        c.list->trigger();
+        ASSERT_EQ(w.currentView(), c.view);
+        EXPECT_EQ(w.header()->text(), QString::fromLatin1(c.header));
+        EXPECT_EQ(w.navigator()->dataset(), c.grid->dataset());
+        EXPECT_EQ(columnTexts(*c.grid, QString::fromLatin1(c.field)), c.texts);
+        EXPECT_FALSE(c.grid->isColumnVisible(QStringLiteral("Item")));
+        Dataset& rows = *c.grid->dataset();
+        rows.first();
+        c.select->trigger();
+        EXPECT_EQ(w.currentView(), TfmNotebook::ViewCurrentNote);
+        EXPECT_EQ(notes().integer(QStringLiteral("Item")), firstNote);
+        EXPECT_FALSE(rows.active());
+    }
+    EXPECT_EQ(w.personsList()->view()->objectName(), QStringLiteral("gViewPersonTV"));
+    w.NoteResearchListExecute();
+    const DatasetModel& research = *w.researchList()->model();
+    EXPECT_EQ(research.data(research.index(0, research.columnOf(QStringLiteral("checked"))),
+                            Qt::CheckStateRole),
+              Qt::Checked);
+    EXPECT_TRUE(ui.requests().empty());
+}
+
+TEST_F(SubRecordsTest, ViewDocumentOpensThePathOrSaysThereIsNone) {
+    add(QStringLiteral("INSERT INTO peldoc (ITEM, DOCUMENT, PATHNAME) VALUES (?, 'Will', "
+                       "'/scans/will.pdf'), (?, 'Letter', NULL)"),
+        {firstNote, note});
+    TfmNotebook& w = show(notebookId);
+    w.NoteDocumentListExecute();
+    ASSERT_TRUE(dm.dqViewDoc->locate(QStringLiteral("document"), QStringLiteral("Will")));
+    EXPECT_EQ(dm.dqViewDoc->text(QStringLiteral("OnSystem")), QStringLiteral("Y"));
+    w.ViewDocumentOpen->trigger();
+    EXPECT_EQ(host.links, QStringList({QStringLiteral("/SCANS/WILL.PDF")}));
+    EXPECT_TRUE(ui.requests().empty());
+
+    ASSERT_TRUE(dm.dqViewDoc->locate(QStringLiteral("document"), QStringLiteral("Letter")));
+    w.ViewDocumentOpen->trigger();
+    EXPECT_EQ(host.links.size(), 1);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(
+        QStringLiteral("This document does not have a filename or directory path associated\r\n")));
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewDocuments);
+}
+
+TEST_F(SubRecordsTest, PersonDetailsLooksForAnUnlinkedPersonOnTheFamilyFileView) {
+    add(QStringLiteral("INSERT INTO pelper (ITEM, SNAME, RIN) VALUES (?, 'Linked', 42), (?, "
+                       "'Unlinked', 0)"),
+        {firstNote, note});
+    const qint64 unlinkedKey =
+        scalar(QStringLiteral("SELECT KEY FROM pelper WHERE SNAME = 'Unlinked'")).toLongLong();
+    TfmNotebook& w = show(notebookId);
+    w.NotePersonListExecute();
+
+    // Without a Family File a linked person has nothing to show.
+    ASSERT_TRUE(dm.dqViewPer->locate(QStringLiteral("sname"), QStringLiteral("Linked")));
+    w.PersonsDisplayPersonDetails->trigger();
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewPersons);
+    EXPECT_EQ(state.CurrentNoteItem, firstNote);
+
+    ASSERT_TRUE(dm.dqViewPer->locate(QStringLiteral("sname"), QStringLiteral("Unlinked")));
+    w.PersonsDisplayPersonDetails->trigger();
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewFamilyFile);
+    EXPECT_EQ(state.CurrentIncludedPersonKey, unlinkedKey);
+    EXPECT_EQ(state.CurrentNoteItem, note);
+    EXPECT_TRUE(ui.requests().empty());
+}
+
+} // namespace
