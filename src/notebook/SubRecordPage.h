@@ -75,6 +75,7 @@ private:
     QAction* makeCommand(const Command& command);
     void openWindow(int mode);
     void updateCommands();
+    void narrowColumnsOnce();
 
     Dataset& records_;
     NotebookHost& host_;

@@ -1037,14 +1037,18 @@ TfmNotebook::buildRecordList(const char* name, Dataset* list,
     return grid;
 }
 
-// A list's query knows its columns once it has run; those kept out of sight are hidden then, and
-// stay as the user sets them afterwards.
-void TfmNotebook::designRecordList(DataGrid* grid, const QStringList& hidden) {
+// A list's query knows its columns once it has run; those kept out of sight are hidden then, the
+// column a row is recognised by is given room, and they stay as the user sets them afterwards.
+void TfmNotebook::designRecordList(DataGrid* grid, const QStringList& hidden, const QString& wide) {
     if (designedRecordLists_.contains(grid))
         return;
     designedRecordLists_.insert(grid);
     for (const QString& field : hidden)
         grid->setColumnVisible(field, false);
+    if (!wide.isEmpty()) {
+        grid->view()->setColumnWidth(grid->model()->columnOf(wide),
+                                     grid->view()->fontMetrics().averageCharWidth() * 60);
+    }
 }
 
 void TfmNotebook::NoteDocumentListExecute() {
@@ -1054,7 +1058,8 @@ void TfmNotebook::NoteDocumentListExecute() {
                                       "end as OnSystem from pelmar p inner join peldoc c on "
                                       "c.item = p.item and p.NBID = ?"),
                        {state_.ActiveNotebookId});
-        designRecordList(gViewDocuments, {fieldItem, QStringLiteral("pathname")});
+        designRecordList(gViewDocuments, {fieldItem, QStringLiteral("pathname")},
+                         QStringLiteral("document"));
         ShowView(ViewDocuments);
     });
 }

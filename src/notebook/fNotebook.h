@@ -183,7 +183,7 @@ private:
                               std::initializer_list<std::pair<const char*, const char*>> columns,
                               const char* tools[3], const QList<QAction*>& entries, QAction* select,
                               QMenu*& menu);
-    void designRecordList(DataGrid* grid, const QStringList& hidden);
+    void designRecordList(DataGrid* grid, const QStringList& hidden, const QString& wide = {});
     void chooseListNote(const Dataset& list);
 
     AppState& state_;

@@ -61,13 +61,17 @@ FieldType typeOfDeclaration(const QString& declared) {
 }
 
 // A query's column read straight from a table shows as that table's field does (a tick, a
-// date); an expression is text.
-FieldType originType(const Statement& statement, int column) {
+// date, its width); an expression is text.
+void describeFromOrigin(Field& field, const Statement& statement, int column) {
     const TableLayout* layout = findLayout(statement.columnTable(column));
     const ColumnLayout* origin =
         layout ? layout->findColumn(statement.columnOrigin(column)) : nullptr;
-    return origin ? typeOfColumn(origin->type)
-                  : typeOfDeclaration(statement.columnDeclaredType(column));
+    if (!origin) {
+        field.type = typeOfDeclaration(statement.columnDeclaredType(column));
+        return;
+    }
+    field.type = typeOfColumn(origin->type);
+    field.size = origin->width;
 }
 
 int sizeOfDeclaration(const QString& declared) {
@@ -493,7 +497,7 @@ void Dataset::readQueryResult(Statement& statement) {
     for (int c = 0; c < columnCount; ++c) {
         Field f;
         f.name = statement.columnName(c);
-        f.type = originType(statement, c);
+        describeFromOrigin(f, statement, c);
         for (const FieldDef& def : fieldDefs_) {
             if (def.name.compare(f.name, Qt::CaseInsensitive) == 0)
                 f.displayLabel = def.label;

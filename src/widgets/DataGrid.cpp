@@ -56,7 +56,7 @@ int initialWidth(const Field& field, const QFontMetrics& metrics, const QString&
         characters = 8;
         break;
     case FieldType::Date:
-        characters = 11;
+        characters = 14; // a date as the locale writes it, "25 Aug 1851"
         break;
     default:
         characters = field.size > 0 ? std::clamp(field.size, 6, 30) : 30;
