@@ -78,29 +78,21 @@ void SubRecordPage::setColumns(const char* gridName, std::initializer_list<Colum
     }
     grid_->setSearchColumn(sortField);
     grid_->sortByColumn(sortField, Qt::AscendingOrder);
+    connect(&records_, &Dataset::rowsReset, this, &SubRecordPage::narrowColumnsOnce);
     narrowColumnsOnce();
 }
 
 // The columns of long texts start narrower than the grid would make them, so that a Note's
-// whole row fits beside the navigation bar; the user may widen them.
+// whole row fits beside the navigation bar; the user may widen them. The grid knows its columns
+// once the dataset has opened.
 void SubRecordPage::narrowColumnsOnce() {
-    const auto narrow = [this] {
-        const DatasetModel& model = *grid_->model();
-        if (model.columnCount() == 0)
-            return false;
-        const int widest = 18 * grid_->view()->fontMetrics().averageCharWidth();
-        for (int column = 0; column < model.columnCount(); ++column)
-            grid_->view()->setColumnWidth(column,
-                                          std::min(grid_->view()->columnWidth(column), widest));
-        return true;
-    };
-    if (narrow())
+    const DatasetModel& model = *grid_->model();
+    if (columnsNarrowed_ || model.columnCount() == 0)
         return;
-    auto* once = new QObject(this);
-    connect(&records_, &Dataset::rowsReset, once, [once, narrow] {
-        if (narrow())
-            once->deleteLater();
-    });
+    columnsNarrowed_ = true;
+    const int widest = 18 * grid_->view()->fontMetrics().averageCharWidth();
+    for (int column = 0; column < model.columnCount(); ++column)
+        grid_->view()->setColumnWidth(column, std::min(grid_->view()->columnWidth(column), widest));
 }
 
 QAction* SubRecordPage::makeCommand(const Command& command) {

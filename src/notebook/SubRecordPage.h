@@ -90,4 +90,5 @@ private:
     QAction* edit_ = nullptr;
     QAction* delete_ = nullptr;
     QAction* preview_ = nullptr;
+    bool columnsNarrowed_ = false;
 };

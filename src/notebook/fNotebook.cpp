@@ -1009,6 +1009,10 @@ void TfmNotebook::buildRecordLists() {
                          {"key", "ID"}},
                         personTools, {PersonsDisplayPersonDetails}, ViewPersonSelect, puPerson);
     gViewPerson->view()->setObjectName(QStringLiteral("gViewPersonTV"));
+    puDocuments->setObjectName(QStringLiteral("puDocuments"));
+    puCorrespondence->setObjectName(QStringLiteral("puCorrespondence"));
+    puResearch->setObjectName(QStringLiteral("puResearch"));
+    puPerson->setObjectName(QStringLiteral("puPerson"));
 }
 
 // A list of the Notebook's sub-records on its query: read-only, its right-click menu the grid
@@ -1031,7 +1035,6 @@ TfmNotebook::buildRecordList(const char* name, Dataset* list,
     connect(grid, &DataGrid::rowDoubleClicked, select, &QAction::trigger);
     connect(grid, &DataGrid::enterPressed, select, &QAction::trigger);
     menu = gridMenu(grid, select, tools);
-    menu->setObjectName(QStringLiteral("pu") + QString::fromLatin1(name).mid(5));
     menu->insertActions(select, entries);
     pcNotebook->addWidget(grid);
     return grid;

@@ -397,7 +397,8 @@ QString Dataset::selectList() const {
 Filter Dataset::activeCondition() const {
     Filter condition;
     if (master_) {
-        const QVariant key = master_->active() && !master_->isEmpty() && !master_->editing()
+        // A master row being edited keeps its details; a new one has no key and so none.
+        const QVariant key = master_->active() && (!master_->isEmpty() || master_->editing())
                                  ? master_->value(masterField_)
                                  : QVariant();
         condition =

@@ -23,6 +23,8 @@
 
 namespace {
 
+using State = Dataset::State;
+
 // A Notebook whose current Note has sub-records of every kind, and a second Notebook with a
 // correspondence entry of its own.
 class SubRecordsTest : public NotebookWindowTest {
@@ -216,6 +218,31 @@ TEST_F(SubRecordsTest, ANoteWithoutANumberYetOffersNoSubRecordCommands) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT NAME FROM pelcor WHERE ITEM = ?"),
                      {notes().integer(QStringLiteral("Item"))}),
               QStringLiteral("Registrar"));
+}
+
+TEST_F(SubRecordsTest, WhileTheNoteIsEditedItsSubRecordsStayListedAndEditTheChosenOne) {
+    addCorrespondence(note, QStringLiteral("Kew"));
+    addCorrespondence(note, QStringLiteral("Taunton"));
+    TfmNotebook& w = show(notebookId);
+    w.NoteViewCurrentExecute(); // edits the Note
+    type(w.notePage()->dbeSubject, QStringLiteral("Burials, 1840-1860"));
+    ASSERT_EQ(notes().state(), State::Edit);
+    DataGrid& grid = *w.correspondencePage()->grid();
+    EXPECT_EQ(columnTexts(grid, QStringLiteral("name")),
+              QStringList({QStringLiteral("Kew"), QStringLiteral("Taunton")}));
+    ASSERT_TRUE(dm.tbCor->locate(QStringLiteral("name"), QStringLiteral("Taunton")));
+    ui.answer([this](QDialog& window) {
+        window.show();
+        auto& correspondence = static_cast<TfmNotebookCorrespondence&>(window);
+        EXPECT_EQ(dm.tbCor->state(), State::Edit);
+        type(correspondence.dbeCorPersonName, QStringLiteral("Taunton Archives"));
+        correspondence.sbtnCorSave->click();
+        return 0;
+    });
+    w.correspondencePage()->editAction()->trigger();
+    EXPECT_EQ(columnTexts(grid, QStringLiteral("name")),
+              QStringList({QStringLiteral("Kew"), QStringLiteral("Taunton Archives")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pelcor")), 2);
 }
 
 TEST_F(SubRecordsTest, ResearchItemsCanBeChangedInTheGrid) {

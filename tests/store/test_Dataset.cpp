@@ -202,6 +202,12 @@ TEST_F(DatasetTest, DetailFollowsTheMasterAndInsertTakesItsKey) {
     EXPECT_EQ(cor.recordCount(), 2);
     EXPECT_EQ(
         db.scalar(QStringLiteral("SELECT count(*) FROM cor WHERE ITEM = ?"), {second}).toInt(), 2);
+    notes.edit();
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("two, edited"));
+    EXPECT_EQ(cor.recordCount(), 2);
+    notes.cancel();
+    notes.insert();
+    EXPECT_EQ(cor.recordCount(), 0);
 }
 
 TEST_F(DatasetTest, LookupFieldsShowTheOtherTablesValue) {
