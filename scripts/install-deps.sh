@@ -13,6 +13,8 @@ packages=(
   pxlib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # the fuzz target of the RTF reader (fuzz/): clang with libFuzzer
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
 #include "shell/NotebookOperations.h"
 #include "store/AppState.h"
@@ -14,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstdio>
 
@@ -262,6 +264,120 @@ int runDeleteNotebook(AppState& state, const QStringList& arguments) {
     });
 }
 
+// Note files --------------------------------------------------------------------------------
+
+// The options of a command (each "--name VALUE") and its other arguments.
+struct CommandOptions {
+    QHash<QString, QString> values;
+    QStringList rest;
+    QString error;
+};
+
+CommandOptions parseOptions(const QStringList& arguments, const QStringList& names) {
+    CommandOptions parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QStringLiteral("--"))) {
+            parsed.rest << argument;
+        } else if (!names.contains(argument)) {
+            parsed.error = QStringLiteral("unknown option '%1'").arg(argument);
+        } else if (i + 1 == arguments.size()) {
+            parsed.error = QStringLiteral("%1 needs a value").arg(argument);
+        } else {
+            parsed.values.insert(argument, arguments.at(++i));
+        }
+        if (!parsed.error.isEmpty())
+            break;
+    }
+    return parsed;
+}
+
+int wrongUsage(const QString& error, const QString& command) {
+    const auto found = std::find_if(commands().begin(), commands().end(),
+                                    [&](const Command& c) { return c.name == command; });
+    printError(QStringLiteral("%1: %2. Usage: pelmar %1 %3").arg(command, error, found->usage));
+    return 2;
+}
+
+// For commands that change nothing unless the data directory holds Pelmar's database already.
+bool hasDatabase(const AppState& state) {
+    if (QFileInfo::exists(databaseFilePath(state.DataDir)))
+        return true;
+    printError(QStringLiteral("%1 holds no Pelmar database: there are no Notebooks or Notes in "
+                              "it.")
+                   .arg(state.DataDir));
+    return false;
+}
+
+int withUpToDateDatabase(const AppState& state, const std::function<int(Database&)>& work) {
+    Database db;
+    return withOpenDatabase(state, db, [&] {
+        UpgradeSchema(db);
+        return work(db);
+    });
+}
+
+int runNoteImport(AppState& state, const QStringList& arguments) {
+    const QString command = QStringLiteral("note-import");
+    const CommandOptions options =
+        parseOptions(arguments, {QStringLiteral("--notebook"), QStringLiteral("--subject"),
+                                 QStringLiteral("--category")});
+    if (!options.error.isEmpty())
+        return wrongUsage(options.error, command);
+    if (!options.values.contains(QStringLiteral("--notebook")) || options.rest.size() != 1)
+        return wrongUsage(QStringLiteral("give the Notebook and one FILE"), command);
+    if (!hasDatabase(state))
+        return 1;
+    const NoteFileImport request{options.values.value(QStringLiteral("--notebook")),
+                                 options.values.value(QStringLiteral("--subject")),
+                                 options.values.value(QStringLiteral("--category")),
+                                 options.rest.first()};
+    return withUpToDateDatabase(state, [&](Database& db) {
+        const ImportedNote note = importNoteFile(db, request);
+        if (!note.error.isEmpty()) {
+            printError(note.error);
+            return 1;
+        }
+        printLine(QString::number(note.item));
+        return 0;
+    });
+}
+
+int runNoteExport(AppState& state, const QStringList& arguments) {
+    const QString command = QStringLiteral("note-export");
+    const CommandOptions options =
+        parseOptions(arguments, {QStringLiteral("--format"), QStringLiteral("--output")});
+    if (!options.error.isEmpty())
+        return wrongUsage(options.error, command);
+    bool isNumber = false;
+    const qint64 item = options.rest.value(0).toLongLong(&isNumber);
+    if (options.rest.size() != 1 || !isNumber)
+        return wrongUsage(QStringLiteral("give the Item number of one Note"), command);
+    const std::optional<NoteFormat> format =
+        noteFormatNamed(options.values.value(QStringLiteral("--format")));
+    if (!format)
+        return wrongUsage(QStringLiteral("--format must be rtf, txt or html"), command);
+    if (!hasDatabase(state))
+        return 1;
+    return withUpToDateDatabase(state, [&](Database& db) {
+        const ExportedNote note = exportNoteBody(db, item, *format);
+        if (!note.error.isEmpty()) {
+            printError(note.error);
+            return 1;
+        }
+        const QString output = options.values.value(QStringLiteral("--output"));
+        if (output.isEmpty()) {
+            std::fwrite(note.data.constData(), 1, size_t(note.data.size()), stdout);
+            return 0;
+        }
+        if (const std::optional<QString> error = writeFileAtomically(output, note.data)) {
+            printError(*error);
+            return 1;
+        }
+        return 0;
+    });
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -320,8 +436,23 @@ const std::vector<Command>& commands() {
         {QStringLiteral("delete-notebook"), QStringLiteral("NAME"),
          QStringLiteral("Delete the Notebook named NAME with all its Notes, without asking."),
          runDeleteNotebook},
+        {QStringLiteral("note-import"),
+         QStringLiteral("--notebook NAME [--subject TEXT] [--category CODE] FILE"),
+         QStringLiteral("Add a Note to the Notebook NAME whose body is FILE (RTF, or plain text "
+                        "taken as paragraphs), with the next file reference; print its Item. "
+                        "The subject is the file's name unless given."),
+         runNoteImport},
+        {QStringLiteral("note-export"),
+         QStringLiteral("ITEM --format rtf|txt|html [--output FILE]"),
+         QStringLiteral("Write the body of the Note ITEM to FILE or standard output: RTF as "
+                        "stored, plain text (UTF-8) or HTML with its pictures."),
+         runNoteExport},
     };
     return all;
+}
+
+bool commandUsesRichText(const QString& command) {
+    return command == QStringLiteral("note-import") || command == QStringLiteral("note-export");
 }
 
 QString helpText() {

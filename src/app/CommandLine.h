@@ -32,6 +32,10 @@ struct Command {
 
 const std::vector<Command>& commands();
 
+// Whether the command reads or writes rich text, which needs a GUI application object for its
+// fonts (on the offscreen platform: a command shows no window).
+bool commandUsesRichText(const QString& command);
+
 QString helpText();
 
 // Runs the command line's command; the exit code.

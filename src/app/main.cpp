@@ -3,8 +3,10 @@
 #include "store/AppState.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmar"));
@@ -29,7 +31,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!commandLine.command.isEmpty()) {
-        QCoreApplication app(argc, argv);
+        std::unique_ptr<QCoreApplication> app;
+        if (commandUsesRichText(commandLine.command)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         AppState state = initialAppState(QCoreApplication::applicationDirPath());
         return runCommand(commandLine, state);
     }

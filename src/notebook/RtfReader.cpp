@@ -12,11 +12,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,7 +80,6 @@ struct FormatState {
     QTextCharFormat charFormat;
     ParagraphState paragraph;
     QString linkTarget;
-    bool hidden = false;
 };
 
 // The borders and cell padding of a table row's definition (\trgaph, \brdrw, \brdrs ...).
@@ -187,17 +188,6 @@ QString linkTargetOf(const QString& instruction) {
     return match.capturedLength(1) > 0 ? QLatin1Char('#') + target : target;
 }
 
-// Characters QTextCursor::insertText would turn into paragraph breaks or objects.
-QString withoutStructureCharacters(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0 ||
-            u == QChar::ObjectReplacementCharacter)
-            c = u' ';
-    }
-    return text;
-}
-
 class DocumentBuilder : public RtfParser {
 public:
     explicit DocumentBuilder(QTextDocument* document)
@@ -225,8 +215,7 @@ protected:
         FormatState& group = state();
         switch (group.destination) {
         case Section::Body:
-            if (!group.hidden)
-                insertText(withoutStructureCharacters(text));
+            insertText(text);
             break;
         case Section::ListLevelText:
             levelText_ += text;
@@ -270,7 +259,7 @@ protected:
     }
 
     void handlePicture(const RtfPicture& picture) override {
-        if (state().destination != Section::Body || state().hidden)
+        if (state().destination != Section::Body)
             return;
         insertPicture(picture);
     }
@@ -329,9 +318,6 @@ private:
         } else if (word == u"plain") {
             format = defaultCharFormat();
             setFontFamily(format, defaultFont());
-            state().hidden = false;
-        } else if (word == u"v") {
-            state().hidden = on;
         } else {
             return false;
         }
@@ -416,7 +402,13 @@ private:
     // Paragraph marks, line breaks and tables.
     void handleStructureWord(const RtfToken& token) {
         const QStringView word = token.text;
-        if (word == u"par" || word == u"sect" || word == u"page" || word == u"nestrow") {
+        if (word == u"par" || word == u"sect" || word == u"page") {
+            endParagraph();
+        } else if (word == u"nestrow") {
+            // A nested table is kept as its cells' text: the row ends its paragraph, without the
+            // tab of its last cell.
+            if (cursor_.atBlockEnd() && cursor_.block().text().endsWith(u'\t'))
+                cursor_.deletePreviousChar();
             endParagraph();
         } else if (word == u"line") {
             insertText(QString(QChar::LineSeparator));
@@ -670,9 +662,11 @@ private:
     }
 
     // Tables: RTF marks table paragraphs (\intbl) and ends cells and rows; the table itself is
-    // made when its first content arrives, and left when a paragraph outside it begins.
+    // made when its first content arrives, and left when a paragraph outside it begins. A row is
+    // open from its first cell to \row: what comes in between belongs to it, with or without
+    // \intbl, as a paragraph that ends with \cell does.
     void settleTable() {
-        const bool inTable = state().paragraph.inTable;
+        const bool inTable = state().paragraph.inTable || (table_ && !rowEnded_);
         if (table_ && (!inTable || rowEnded_)) {
             if (!inTable) {
                 leaveTable();
@@ -719,10 +713,14 @@ private:
         }
         if (widths.size() == columns)
             format.setColumnWidthConstraints(widths);
-        // A table keeps the paragraph it is inserted in before it: an empty one that only the
-        // last paragraph mark opened is dropped.
-        if (endsWithParagraphMark_ && cursor_.block().length() == 1) {
-            const QTextBlockFormat kept = cursor_.block().previous().blockFormat();
+        // The paragraph the table starts in is its first cell's, also the text read before its
+        // \intbl. A table keeps the paragraph before it: an empty one that only the last
+        // paragraph mark opened, or that the first cell's text left, is dropped.
+        const QTextDocumentFragment started = takeStartedParagraph();
+        const QTextBlock previous = cursor_.block().previous();
+        if ((endsWithParagraphMark_ || !started.isEmpty()) && cursor_.block().length() == 1 &&
+            previous.isValid() && QTextCursor(previous).currentFrame() == cursor_.currentFrame()) {
+            const QTextBlockFormat kept = previous.blockFormat();
             cursor_.deletePreviousChar();
             cursor_.setBlockFormat(kept);
         }
@@ -733,11 +731,24 @@ private:
         cellEnded_ = false;
         tableMerges_.clear();
         cursor_ = table_->cellAt(0, 0).firstCursorPosition();
+        if (!started.isEmpty())
+            cursor_.insertFragment(started);
+    }
+
+    QTextDocumentFragment takeStartedParagraph() {
+        QTextCursor paragraph = cursor_;
+        paragraph.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+        if (!paragraph.hasSelection())
+            return {};
+        const QTextDocumentFragment text = paragraph.selection();
+        paragraph.removeSelectedText();
+        return text;
     }
 
     void endCell() {
-        state().paragraph.inTable = true;
+        const bool inTable = std::exchange(state().paragraph.inTable, true);
         settleTable();
+        state().paragraph.inTable = inTable;
         applyParagraphFormat();
         cellEnded_ = true;
         endsWithParagraphMark_ = false;
@@ -817,10 +828,16 @@ private:
 void RtfReader::read(const QString& rtf, QTextDocument* document) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
-    document->clear();
-    if (RtfParser::looksLikeRtf(rtf))
+    if (RtfParser::looksLikeRtf(rtf)) {
+        // Emptying the document in the same edit block as the building makes the whole text one
+        // new content: an editor then lays it out step by step as it is shown, not all at once.
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        document->clear();
         DocumentBuilder(document).build(rtf);
-    else // Windows line ends would otherwise give an empty paragraph after each line
+        edit.endEditBlock();
+    } else { // Windows line ends would otherwise give an empty paragraph after each line
         document->setPlainText(QString(rtf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
     document->setUndoRedoEnabled(undo);
 }

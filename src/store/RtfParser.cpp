@@ -133,6 +133,28 @@ int hexValue(QChar c) {
     return -1;
 }
 
+// Text that the document shows: characters that an editor takes for paragraph or line breaks,
+// objects or frames become spaces, since only control words make those.
+QString shownText(QString text) {
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case 0:
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case QChar::ObjectReplacementCharacter:
+        case 0xFDD0: // the editor's own marks of frame starts and ends
+        case 0xFDD1:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 bool isAscii(const QByteArray& bytes) {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; });
 }
@@ -223,7 +245,8 @@ void RtfParser::closeGroup() {
         return;
     if (groups_.last().destination == Destination::FontTable && !fontName_.isEmpty())
         deliverText(QStringLiteral(";")); // an entry whose name lacks its semicolon
-    const Destination closed = groups_.takeLast().destination;
+    const GroupState closedGroup = groups_.takeLast();
+    const Destination closed = closedGroup.destination;
     const Destination parent = groups_.last().destination;
     handleGroupEnd();
     if (closed == parent)
@@ -234,7 +257,8 @@ void RtfParser::closeGroup() {
     } else if (closed == Destination::Picture) {
         if (pictureNibble_ >= 0)
             picture_.data += char(pictureNibble_ << 4);
-        handlePicture(picture_);
+        if (!closedGroup.hidden)
+            handlePicture(picture_);
         picture_ = RtfPicture();
         pictureNibble_ = -1;
     }
@@ -263,6 +287,11 @@ void RtfParser::handleWord(const RtfToken& token, bool starred) {
         handlePictureWord(token);
         break;
     case Destination::Body:
+        if (token.text == u"v")
+            groups_.last().hidden = !token.hasParam || token.param != 0;
+        handleControlWord(token);
+        break;
+    case Destination::Read:
         handleControlWord(token);
         break;
     case Destination::Skip:
@@ -278,7 +307,9 @@ bool RtfParser::handleDestinationWord(const RtfToken& token, bool starred) {
         return false;
     flushText();
     if (!known || it.value() == DestinationKind::Skip) {
-        if (groups_.last().destination != Destination::Body || !readsDestination(token.text))
+        if (readsWords() && readsDestination(token.text))
+            groups_.last().destination = Destination::Read;
+        else
             skipCurrentGroup();
         return true;
     }
@@ -325,10 +356,11 @@ bool RtfParser::handleCharacterSetWord(const RtfToken& token) {
     } else if (word == u"deff") {
         defaultFont_ = token.param;
         handleControlWord(token);
-    } else if (word == u"plain" && groups_.last().destination == Destination::Body) {
+    } else if (word == u"plain" && readsWords()) {
         groups_.last().codePage = -1;
+        groups_.last().hidden = false;
         handleControlWord(token);
-    } else if (word == u"f" && groups_.last().destination == Destination::Body) {
+    } else if (word == u"f" && readsWords()) {
         const auto font = fonts_.constFind(token.param);
         groups_.last().codePage = font == fonts_.constEnd() ? 0 : font->codePage;
         handleControlWord(token);
@@ -505,6 +537,10 @@ void RtfParser::flushText() {
 void RtfParser::deliverText(const QString& text) {
     switch (groups_.last().destination) {
     case Destination::Body:
+        if (!groups_.last().hidden)
+            handleText(shownText(text));
+        break;
+    case Destination::Read:
         handleText(text);
         break;
     case Destination::FieldInstruction:
@@ -534,6 +570,11 @@ QString RtfParser::decode(const QByteArray& bytes, int codePage) {
     QString text = decoder->decode(bytes);
     decoder->resetState();
     return text;
+}
+
+bool RtfParser::readsWords() const {
+    const Destination destination = groups_.last().destination;
+    return destination == Destination::Body || destination == Destination::Read;
 }
 
 int RtfParser::currentCodePage() const {

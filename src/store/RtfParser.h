@@ -46,7 +46,10 @@ struct RtfPicture {
 // every consumer needs: the font and colour tables, code pages (\ansicpg, \fcharset) for \'hh
 // bytes, Unicode (\uN with \ucN fallback skipping), special characters, fields, pictures, and
 // destinations that carry no document text (\* destinations it does not know, the style sheet,
-// headers ...), which are skipped whole.
+// headers ...), which are skipped whole. It also decides which text the document shows, so that
+// the editor and the text search see the same: hidden text (\v) is not handed on, and
+// characters that would make structure (line and paragraph breaks, objects) only come from
+// control words, never from text.
 class RtfParser {
 public:
     RtfParser();
@@ -59,7 +62,8 @@ public:
     static bool looksLikeRtf(QStringView text);
 
 protected:
-    // Decoded text of the document body or of a field result.
+    // Decoded text of the document body or of a field result, or of a destination the subclass
+    // reads (see readsDestination), where it comes as the document holds it.
     virtual void handleText(const QString& text) = 0;
     // A control word of the body the parser does not consume itself (\par, \b, \fs24 ...). \f
     // and \deff are passed on too, after the parser has taken their code page.
@@ -71,6 +75,7 @@ protected:
     // The instruction of a field (for example `HYPERLINK "https://..."`), when its group ends;
     // the field's result follows as ordinary text in the field's group.
     virtual void handleFieldInstruction(const QString& instruction) { Q_UNUSED(instruction) }
+    // A picture of the shown text; hidden pictures are left out.
     virtual void handlePicture(const RtfPicture& picture) { Q_UNUSED(picture) }
     // Asked for a destination the parser would skip (list tables, \pn ...): returning true
     // keeps it, and its words and text come to the handlers above like those of the body.
@@ -86,6 +91,7 @@ protected:
 private:
     enum class Destination {
         Body,
+        Read, // a destination the subclass reads: words and text as in the body
         Skip,
         FontTable,
         ColorTable,
@@ -97,6 +103,7 @@ private:
         Destination destination = Destination::Body;
         int unicodeSkip = 1;
         int codePage = -1; // -1: the default font's; 0: the document's
+        bool hidden = false;
     };
 
     void openGroup();
@@ -117,6 +124,7 @@ private:
     void appendByte(char byte);
     void flushText();
     void deliverText(const QString& text);
+    bool readsWords() const;
     QString decode(const QByteArray& bytes, int codePage);
     int currentCodePage() const;
     bool isDoubleByteCodePage() const;

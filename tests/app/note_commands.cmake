@@ -1,0 +1,71 @@
+# The Note file commands, run as the user runs them, on a fresh folder under WORK.
+file(REMOVE_RECURSE "${WORK}")
+set(dir "${WORK}/data")
+
+function(pelmar expected_code)
+    execute_process(COMMAND ${PELMAR} --data-dir "${dir}" ${ARGN} RESULT_VARIABLE code
+        OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT code EQUAL expected_code)
+        message(FATAL_ERROR "pelmar ${ARGN}: exit code ${code}, expected ${expected_code}: ${out} ${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern what)
+    if(NOT text MATCHES "${pattern}")
+        message(FATAL_ERROR "${what}: '${text}' does not match '${pattern}'")
+    endif()
+endfunction()
+
+# Nothing to export from, or import into, in a folder without a database; looking creates none.
+pelmar(1 note-export 1 --format txt)
+expect_match("${err}" "holds no Pelmar database" "export without a database")
+if(EXISTS "${dir}/pelmar.db")
+    message(FATAL_ERROR "note-export created the database")
+endif()
+
+pelmar(0 create-notebook "Parish")
+file(WRITE "${WORK}/Baptism of John.rtf" "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Baptised {\\b John} caf\\'e9\\par}")
+file(WRITE "${WORK}/census.txt" "Census 1851\nHousehold of Mary Smith\n")
+
+pelmar(0 note-import --notebook Parish "${WORK}/Baptism of John.rtf")
+expect_match("${out}" "^[0-9]+\n$" "import prints the Item")
+string(STRIP "${out}" baptism)
+pelmar(0 note-import --notebook Parish --subject "Census" "${WORK}/census.txt")
+string(STRIP "${out}" census)
+
+# The text search finds the imported bodies by their words.
+pelmar(0 search --notebook Parish Household)
+expect_match("${out}" "^[0-9]+\tParish\t${census}\tUNASSIGNED\tCensus\n$" "search an imported text")
+pelmar(0 search café)
+expect_match("${out}" "\t${baptism}\tUNASSIGNED\tBaptism of John\n$" "search an imported RTF")
+
+pelmar(0 note-export ${baptism} --format txt)
+expect_match("${out}" "^Baptised John café\n$" "export as text")
+pelmar(0 note-export ${census} --format html)
+expect_match("${out}" "<html>.*Household of Mary Smith" "export as HTML")
+pelmar(0 note-export ${baptism} --format rtf --output "${WORK}/out.rtf")
+file(READ "${WORK}/out.rtf" written)
+expect_match("${written}" "^{\\\\rtf1.*Baptised" "export as RTF to a file")
+
+# Bad input: a clear message, exit code 1 (2 for wrong usage), and nothing written.
+pelmar(1 note-import --notebook Parish "${WORK}/missing.rtf")
+expect_match("${err}" "missing.rtf does not exist" "import a missing file")
+pelmar(1 note-import --notebook Nowhere "${WORK}/census.txt")
+expect_match("${err}" "there is no Notebook named 'Nowhere'" "import into an unknown Notebook")
+pelmar(1 note-import --notebook Parish --category misc "${WORK}/census.txt")
+expect_match("${err}" "there is no Category 'MISC'" "import with an unknown Category")
+pelmar(0 notebooks)
+expect_match("${out}" "\tParish\t0\t2\n$" "nothing imported by the refused commands")
+pelmar(1 note-export 999999 --format txt)
+expect_match("${err}" "there is no Note with Item 999999" "export an unknown Item")
+pelmar(1 note-export ${census} --format txt --output "${WORK}/no/such/folder/out.txt")
+expect_match("${err}" "cannot write .*out.txt" "export into a missing folder")
+pelmar(2 note-export ${census} --format pdf)
+expect_match("${err}" "--format must be rtf, txt or html" "export in an unknown format")
+pelmar(2 note-export twelve --format txt)
+pelmar(2 note-import "${WORK}/census.txt")
+expect_match("${err}" "Usage: pelmar note-import --notebook NAME" "import without a Notebook")
+pelmar(2 note-import --notebook Parish --colour red "${WORK}/census.txt")
+expect_match("${err}" "unknown option '--colour'" "import with an unknown option")
