@@ -144,6 +144,8 @@ const AgreementCase agreementCases[] = {
      "\\pard\\intbl\\itap1 z\\cell\\row\\pard end}", u"x\ty\tz\nend"},
     {"BareNestedRow", "{\\rtf1 a\\nestcell b\\nestcell\\nestrow c}", u"a\tb\nc"},
     {"CellWithoutTableParagraphs", "{\\rtf1 a\\cell b\\cell\\row c}", u"a\tb\nc"},
+    {"TableParagraphStartedBeforeIntbl",
+     "{\\rtf1 x\\par a\\intbl b\\cell\\row\\pard c}", u"x\nab\nc"},
     {"Fields",
      "{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"http://x.org\"}}{\\fldrslt{\\ul the site}}}"
      "{\\field{\\*\\fldinst PAGE}}.}", u"see the site."},
