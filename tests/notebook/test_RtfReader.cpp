@@ -208,7 +208,8 @@ TEST(RtfReader, Pictures) {
             pictureHex("JPG") +
             QStringLiteral("}}{\\nonshppict{\\pict\\wmetafile8 0100}}c"
                            "{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000}"
-                           "{\\pict\\pngblip\\picwgoal300\\pichgoal300 00ff}}"),
+                           "{\\pict\\pngblip\\picwgoal300\\pichgoal300 00ff}"
+                           "{\\v{\\pict\\pngblip\\picw4\\pich3 hidden}}}"),
         &document);
     EXPECT_EQ(document.toPlainText().remove(QChar::ObjectReplacementCharacter),
               QStringLiteral("abc"));
