@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 
@@ -19,12 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -230,10 +225,10 @@ TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceAndDecliningLeavesItEmpty)
     ui.answer(next.path());
     created.ResetPAth->trigger();
     EXPECT_EQ(created.ResetPAth->text(), QStringLiteral("Reset Data Path"));
-    EXPECT_EQ(readAll(state.SettingsFile), "[Path]\nDataDir=" + next.path().toUtf8() + "\n");
+    EXPECT_EQ(readFile(state.SettingsFile), "[Path]\nDataDir=" + next.path().toUtf8() + "\n");
     created.ResetDataDirectory(); // question and picker unanswered
     EXPECT_TRUE(state.DataDirChoiceCancelled);
-    EXPECT_EQ(readAll(state.SettingsFile), "[Path]\nDataDir=\n");
+    EXPECT_EQ(readFile(state.SettingsFile), "[Path]\nDataDir=\n");
 }
 
 TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {

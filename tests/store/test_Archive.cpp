@@ -1,4 +1,5 @@
 #include "store/Archive.h"
+#include "support/FileContents.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -33,18 +34,6 @@ void writeZip(const QString& path, const std::vector<TestEntry>& entries) {
         }
     }
     ASSERT_EQ(zip_close(zip), 0);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
 }
 
 QStringList folderContents(const QString& path) {
@@ -88,8 +77,8 @@ TEST_F(ArchiveTest, FilesComeBackUnderTheirNamesInATemporaryFolderThatGoesAway) 
         EXPECT_EQ(QFileInfo(folder).dir().absolutePath(), QDir(target()).absolutePath());
         EXPECT_EQ(extracted.files(), QStringList({QStringLiteral("pelmar.db"),
                                                   QStringLiteral("Reports/Übersicht ω.txt")}));
-        EXPECT_EQ(readAll(extracted.filePath(QStringLiteral("pelmar.db"))), big);
-        EXPECT_EQ(readAll(extracted.filePath(QStringLiteral("Reports/Übersicht ω.txt"))),
+        EXPECT_EQ(readFile(extracted.filePath(QStringLiteral("pelmar.db"))), big);
+        EXPECT_EQ(readFile(extracted.filePath(QStringLiteral("Reports/Übersicht ω.txt"))),
                   QByteArray("Grüße\n"));
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
@@ -162,7 +151,7 @@ TEST_F(ArchiveTest, MissingNonZipAndDamagedArchivesGiveClearErrors) {
     // A stored entry whose data no longer matches its checksum.
     const QByteArray text = "The parish register of Nether Stowey, 1818.";
     writeZip(archive(), {{"register.txt", text}});
-    QByteArray bytes = readAll(archive());
+    QByteArray bytes = readFile(archive());
     const qsizetype at = bytes.indexOf("Nether");
     ASSERT_GT(at, 0);
     bytes[at] = 'X';
@@ -171,7 +160,7 @@ TEST_F(ArchiveTest, MissingNonZipAndDamagedArchivesGiveClearErrors) {
     EXPECT_THROW(testArchive(archive()), ArchiveError);
 
     // Cut short: the central directory is gone.
-    writeFile(archive(), readAll(archive()).left(40));
+    writeFile(archive(), readFile(archive()).left(40));
     expectRefused("is not a zip archive or is damaged");
 }
 

@@ -1,9 +1,9 @@
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -16,18 +16,6 @@ const QString question = QStringLiteral(
     "\r\n\r\nSelect YES to use the default location, \r\nor NO to select a different location.");
 const QString folderTitle = QStringLiteral(
     "Please select the folder for storing the data files then click OK to continue . . .");
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-}
 
 QByteArray settingsWith(const QString& dir) {
     return "[Path]\nDataDir=" + dir.toUtf8() + "\n";
@@ -71,32 +59,32 @@ TEST_F(DataDirectoryTest, FirstStartYesCreatesTheDefaultAndStoresIt) {
     EXPECT_TRUE(QFileInfo(defaultDir()).isDir());
     EXPECT_EQ(state.DataDir, defaultDir());
     EXPECT_FALSE(state.DataDirChoiceCancelled);
-    EXPECT_EQ(readAll(ini()), settingsWith(defaultDir()));
+    EXPECT_EQ(readFile(ini()), settingsWith(defaultDir()));
 }
 
 TEST_F(DataDirectoryTest, ExistingDefaultWithFilesIsUsedUnchanged) {
     program.mkdir(QStringLiteral("PelmarData"));
-    writeAll(defaultDir() + QStringLiteral("/pelmar.db"), "tables");
+    writeFile(defaultDir() + QStringLiteral("/pelmar.db"), "tables");
     ScriptedInteraction ui;
     ui.answer(MessageButton::Yes);
     ResolveDataDirectory(state);
     EXPECT_EQ(state.DataDir, defaultDir());
-    EXPECT_EQ(readAll(defaultDir() + QStringLiteral("/pelmar.db")), "tables");
+    EXPECT_EQ(readFile(defaultDir() + QStringLiteral("/pelmar.db")), "tables");
 }
 
 TEST_F(DataDirectoryTest, StoredExistingDirectoryIsUsedWithoutAskingAndRewritten) {
     TempDir data;
-    writeAll(ini(), "[Path]\r\nDataDir=" + data.path().toUtf8() + "\r\n");
+    writeFile(ini(), "[Path]\r\nDataDir=" + data.path().toUtf8() + "\r\n");
     ScriptedInteraction ui;
     ResolveDataDirectory(state);
     EXPECT_TRUE(ui.requests().empty());
     EXPECT_EQ(state.DataDir, data.path());
-    EXPECT_EQ(readAll(ini()), settingsWith(data.path()));
+    EXPECT_EQ(readFile(ini()), settingsWith(data.path()));
 }
 
 TEST_F(DataDirectoryTest, StoredMissingDirectoryAsksAndTakesTheChosenFolderExactly) {
     TempDir elsewhere;
-    writeAll(ini(), settingsWith(program.filePath(QStringLiteral("gone"))));
+    writeFile(ini(), settingsWith(program.filePath(QStringLiteral("gone"))));
     ScriptedInteraction ui;
     ui.answer(MessageButton::No);
     ui.answer(elsewhere.path());
@@ -106,13 +94,13 @@ TEST_F(DataDirectoryTest, StoredMissingDirectoryAsksAndTakesTheChosenFolderExact
     EXPECT_EQ(ui.requests()[1].caption, folderTitle);
     EXPECT_TRUE(ui.requests()[1].text.isEmpty()) << "no preselected folder";
     EXPECT_EQ(state.DataDir, elsewhere.path());
-    EXPECT_EQ(readAll(ini()), settingsWith(elsewhere.path()));
+    EXPECT_EQ(readFile(ini()), settingsWith(elsewhere.path()));
     EXPECT_FALSE(QFileInfo::exists(defaultDir()));
 }
 
 TEST_F(DataDirectoryTest, DecliningEndsWithTheNoticeAndWritesNothing) {
     const QByteArray before = settingsWith(program.filePath(QStringLiteral("gone")));
-    writeAll(ini(), before);
+    writeFile(ini(), before);
     ScriptedInteraction ui;
     ui.answer(MessageButton::No); // then the picker is cancelled
     ResolveDataDirectory(state);
@@ -123,14 +111,14 @@ TEST_F(DataDirectoryTest, DecliningEndsWithTheNoticeAndWritesNothing) {
     EXPECT_TRUE(last.text.startsWith(QStringLiteral(
         "You have opted to cancel from selecting a folder \r\ninto which store the Pelmar "
         "files. \r\n\r\nThe application will now terminate.")));
-    EXPECT_EQ(readAll(ini()), before);
+    EXPECT_EQ(readFile(ini()), before);
     EXPECT_FALSE(QFileInfo::exists(defaultDir()));
 }
 
 TEST_F(DataDirectoryTest, StoredPathThatIsAFileIsNamedBeforeAsking) {
     const QString file = program.filePath(QStringLiteral("not-a-folder"));
-    writeAll(file, "x");
-    writeAll(ini(), settingsWith(file));
+    writeFile(file, "x");
+    writeFile(ini(), settingsWith(file));
     ScriptedInteraction ui;
     ui.answer(MessageButton::Ok);
     ui.answer(MessageButton::Yes);
@@ -162,7 +150,7 @@ TEST_F(DataDirectoryTest, UnwritableChoiceIsRefusedAndAskedAgain) {
 }
 
 TEST_F(DataDirectoryTest, DefaultThatCannotBeCreatedIsReportedAndAskedAgain) {
-    writeAll(defaultDir(), "a file where the folder should be");
+    writeFile(defaultDir(), "a file where the folder should be");
     TempDir chosen;
     ScriptedInteraction ui;
     ui.answer(MessageButton::Yes);
@@ -192,13 +180,13 @@ TEST_F(DataDirectoryTest, UnwritableSettingsFileIsReportedButTheChoiceHoldsForTh
 
 TEST_F(DataDirectoryTest, ForgettingStoresAnEmptyValueSoTheNextResolutionAsks) {
     TempDir data;
-    writeAll(ini(), settingsWith(data.path()));
+    writeFile(ini(), settingsWith(data.path()));
     ScriptedInteraction ui;
     ASSERT_TRUE(forgetDataDirectory(state));
-    EXPECT_EQ(readAll(ini()), "[Path]\nDataDir=\n");
+    EXPECT_EQ(readFile(ini()), "[Path]\nDataDir=\n");
     ResolveDataDirectory(state); // declined: nothing written
     EXPECT_TRUE(state.DataDirChoiceCancelled);
-    EXPECT_EQ(readAll(ini()), "[Path]\nDataDir=\n");
+    EXPECT_EQ(readFile(ini()), "[Path]\nDataDir=\n");
 }
 
 TEST_F(DataDirectoryTest, CommandLineDirectoryIsCreatedAndLeavesSettingsAlone) {
@@ -209,7 +197,7 @@ TEST_F(DataDirectoryTest, CommandLineDirectoryIsCreatedAndLeavesSettingsAlone) {
     EXPECT_TRUE(state.DataDirFixed);
     EXPECT_FALSE(QFileInfo::exists(ini()));
 
-    writeAll(program.filePath(QStringLiteral("file")), "x");
+    writeFile(program.filePath(QStringLiteral("file")), "x");
     const auto error = useDataDirectory(state, program.filePath(QStringLiteral("file")));
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(QStringLiteral("is a file")));

@@ -1,23 +1,10 @@
 #include "store/IniFile.h"
+#include "support/FileContents.h"
 #include "support/TempDir.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-}
 
 TEST(IniFile, MissingFileReadsEmptyAndSaveCreatesIt) {
     TempDir tmp;
@@ -27,13 +14,14 @@ TEST(IniFile, MissingFileReadsEmptyAndSaveCreatesIt) {
     EXPECT_TRUE(ini.value(QStringLiteral("Path"), QStringLiteral("DataDir")).isEmpty());
     ini.setValue(QStringLiteral("Path"), QStringLiteral("DataDir"), QStringLiteral("/d/x"));
     ASSERT_TRUE(ini.save(tmp.filePath(QStringLiteral("a.ini"))));
-    EXPECT_EQ(readAll(tmp.filePath(QStringLiteral("a.ini"))), "[Path]\nDataDir=/d/x\n");
+    EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("a.ini"))), "[Path]\nDataDir=/d/x\n");
 }
 
 TEST(IniFile, ReplacesTheKeyAndKeepsEverythingElse) {
     TempDir tmp;
     const QString path = tmp.filePath(QStringLiteral("a.ini"));
-    writeAll(path, "; kept\r\n[Other]\r\nx=1\r\n\r\n[path]\r\ndatadir = C:\\Old\r\n[Z]\r\ny=2\r\n");
+    writeFile(path,
+              "; kept\r\n[Other]\r\nx=1\r\n\r\n[path]\r\ndatadir = C:\\Old\r\n[Z]\r\ny=2\r\n");
     IniFile ini;
     ASSERT_TRUE(ini.load(path));
     EXPECT_EQ(ini.value(QStringLiteral("Path"), QStringLiteral("DataDir")),
@@ -41,7 +29,7 @@ TEST(IniFile, ReplacesTheKeyAndKeepsEverythingElse) {
     ini.setValue(QStringLiteral("Path"), QStringLiteral("DataDir"), QStringLiteral("/new"));
     ini.setValue(QStringLiteral("Other"), QStringLiteral("added"), QStringLiteral("3"));
     ASSERT_TRUE(ini.save(path));
-    EXPECT_EQ(readAll(path), "; kept\n[Other]\nx=1\nadded=3\n\n[path]\nDataDir=/new\n[Z]\ny=2\n");
+    EXPECT_EQ(readFile(path), "; kept\n[Other]\nx=1\nadded=3\n\n[path]\nDataDir=/new\n[Z]\ny=2\n");
 }
 
 TEST(IniFile, UnreadableOrUnwritablePathReportsAnError) {
