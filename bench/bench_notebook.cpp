@@ -3,28 +3,18 @@
 // PELMAR_BENCH_NOTES Notes (default 100,000) and ten times as many. Each opening reports its
 // ratio to reading all the Notebook's rows, measured in the same run, and the resident memory
 // of the process before and after the window is shown.
+#include "BenchSupport.h"
+
 #include "notebook/NotebookHost.h"
 #include "notebook/fNotebook.h"
-#include "store/AppState.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 
 namespace {
-
-int smallCount() {
-    const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
-    return n > 0 ? n : 100000;
-}
 
 // Resident memory of this process in MiB, from the kernel's account of it.
 double residentMiB() {
@@ -49,44 +39,29 @@ public:
     int showModal(QDialog&, int) override { return 0; }
 };
 
-// Notebook 1 holds smallCount() Notes, Notebook 2 ten times as many, with RTF bodies.
-struct LargeNotebooks {
-    QTemporaryDir dir;
-    AppState state;
-    Tdm dm{state};
+// Notebook 1 holds PELMAR_BENCH_NOTES Notes, Notebook 2 ten times as many, with RTF bodies.
+struct LargeNotebooks : BenchDataDirectory {
     Host host;
 
     LargeNotebooks() {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-        QElapsedTimer timer;
-        timer.start();
-        for (const auto& [nbid, count] : {std::pair{1, smallCount()}, {2, smallCount() * 10}}) {
-            dm.dBase.run(
-                QStringLiteral("INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (?, ?, 0)"),
-                {nbid, QStringLiteral("Notebook %1").arg(nbid)});
-            dm.RunSQL(QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                          "i < ?) INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, SOURCE, FILENO, "
-                          "DETAILS) SELECT ?, 'CATEGORY ' || (i % 12), 'Census of ' || i, "
-                          "'Returns of the parish of St Mary', 'HF-' || i, '{\\rtf1\\ansi"
-                          "{\\fonttbl\\f0 Arial;}\\f0\\fs20 Searched the census for household ' "
-                          "|| i || ' in the parish of St Mary; found the family with three "
-                          "children.\\par}' FROM n"),
-                      {count, nbid});
-        }
-        std::fprintf(stderr, "generated %d Notes in %.1f s\n", smallCount() * 11,
-                     double(timer.elapsed()) / 1000);
+        const int smallCount = benchNoteCount(100000);
+        timeGenerating(QStringLiteral("%1 Notes").arg(smallCount * 11), [&] {
+            for (const auto& [nbid, count] : {std::pair{1, smallCount}, {2, smallCount * 10}}) {
+                dm.dBase.run(
+                    QStringLiteral("INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (?, ?, 0)"),
+                    {nbid, QStringLiteral("Notebook %1").arg(nbid)});
+                generateNotes(dm.dBase, nbid, count,
+                              QStringLiteral("CATEGORY, SUBJECT, SOURCE, FILENO, DETAILS"),
+                              QStringLiteral("'CATEGORY ' || (i % 12), 'Census of ' || i, 'Returns "
+                                             "of the parish of St Mary', 'HF-' || i, ") +
+                                  censusRtfBody());
+            }
+        });
     }
 };
 
-std::unique_ptr<LargeNotebooks> notebooks;
-
 LargeNotebooks& data() {
-    if (!notebooks)
-        notebooks = std::make_unique<LargeNotebooks>();
-    return *notebooks;
+    return builtOnce<LargeNotebooks>();
 }
 
 std::map<qint64, double> readAllSeconds; // by Notebook
@@ -99,16 +74,7 @@ void BM_ReadAllNotes(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         timer.start();
-        Statement all = dm.dBase.prepare(
-            QStringLiteral("SELECT * FROM pelmar WHERE NBID = ? ORDER BY NBID, ITEM"), {nbid});
-        std::vector<QVariantList> rows;
-        while (all.next()) {
-            QVariantList row;
-            for (int c = 0; c < all.columnCount(); ++c)
-                row << all.value(c);
-            rows.push_back(std::move(row));
-        }
-        benchmark::DoNotOptimize(rows.size());
+        readAllNotes(dm.dBase, nbid);
         total += double(timer.nsecsElapsed()) / 1e9;
     }
     readAllSeconds[nbid] = total / double(state.iterations());
@@ -162,11 +128,5 @@ BENCHMARK(BM_OpenNotebookModule)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    notebooks.reset();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

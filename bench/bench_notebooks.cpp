@@ -3,75 +3,53 @@
 // transaction), against the baseline of one bare DELETE ... WHERE NBID per table of the same
 // rows. A second Notebook of 1,000 Notes stays, so both must pick their rows.
 // PELMAR_BENCH_NOTES sets the number of Notes (default 100,000).
+#include "BenchSupport.h"
+
 #include "shell/NotebookOperations.h"
-#include "store/AppState.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
-int noteCount() {
-    const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
-    return n > 0 ? n : 100000;
-}
+const int noteCount = benchNoteCount(100000);
 
 constexpr qint64 doomed = 1;
 constexpr qint64 kept = 2;
 
-struct Notebooks {
-    QTemporaryDir dir;
-    AppState state;
-    Tdm dm{state};
+// The row each Note gets in each detail table.
+struct DetailRows {
+    const char* table;
+    const char* columns;
+    const char* values;
+};
+constexpr DetailRows detailRows[] = {
+    {"pelcor", "TYPE, NAME, TODATE", "'OUT', 'County archive', '2024-01-15'"},
+    {"pelres", "REPOSITORY, DOCUMENT", "'County archive', 'Parish register'"},
+    {"pelper", "SNAME, GNAME", "'Pearce', 'John'"},
+    {"peldoc", "DOCUMENT, PATHNAME", "'Register page', 'https://example.org/'"},
+};
+
+struct Notebooks : BenchDataDirectory {
     NotebookOperations ops{dm, state};
 
-    Notebooks() {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-        fill(kept, 1000);
-    }
+    Notebooks() { fill(kept, 1000); }
 
     // A Notebook of `notes` Notes, each with its four detail rows.
     void fill(qint64 nbid, int notes) {
-        QElapsedTimer timer;
-        timer.start();
-        Transaction transaction(dm.dBase);
-        dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NBID, Name) VALUES (?, ?)"),
-                     {nbid, QStringLiteral("Notebook %1").arg(nbid)});
-        dm.dBase.run(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                           "i < ?) INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, DETAILS) SELECT ?, "
-                           "'CENSUS', 'Census of ' || i, '{\\rtf1\\ansi\\f0 Searched the census "
-                           "for household ' || i || '.\\par}' FROM n"),
-            {notes, nbid});
-        const QString notesOf = QStringLiteral(" FROM pelmar WHERE NBID = ?");
-        dm.dBase.run(QStringLiteral("INSERT INTO pelcor (NBID, ITEM, TYPE, NAME, TODATE) SELECT "
-                                    "NBID, ITEM, 'OUT', 'County archive', '2024-01-15'") +
-                         notesOf,
-                     {nbid});
-        dm.dBase.run(QStringLiteral("INSERT INTO pelres (NBID, ITEM, REPOSITORY, DOCUMENT) "
-                                    "SELECT NBID, ITEM, 'County archive', 'Parish register'") +
-                         notesOf,
-                     {nbid});
-        dm.dBase.run(QStringLiteral("INSERT INTO pelper (NBID, ITEM, SNAME, GNAME) SELECT NBID, "
-                                    "ITEM, 'Pearce', 'John'") +
-                         notesOf,
-                     {nbid});
-        dm.dBase.run(QStringLiteral("INSERT INTO peldoc (NBID, ITEM, DOCUMENT, PATHNAME) SELECT "
-                                    "NBID, ITEM, 'Register page', 'https://example.org/'") +
-                         notesOf,
-                     {nbid});
-        transaction.commit();
-        std::fprintf(stderr, "generated a Notebook of %d Notes in %.1f s\n", notes,
-                     double(timer.elapsed()) / 1000);
+        timeGenerating(QStringLiteral("a Notebook of %1 Notes").arg(notes), [&] {
+            Transaction transaction(dm.dBase);
+            dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NBID, Name) VALUES (?, ?)"),
+                         {nbid, QStringLiteral("Notebook %1").arg(nbid)});
+            generateNotes(dm.dBase, nbid, notes, QStringLiteral("CATEGORY, SUBJECT, DETAILS"),
+                          QStringLiteral("'CENSUS', 'Census of ' || i, ") + censusRtfBody());
+            for (const DetailRows& detail : detailRows) {
+                dm.dBase.run(QStringLiteral("INSERT INTO %1 (NBID, ITEM, %2) SELECT NBID, ITEM, %3 "
+                                            "FROM pelmar WHERE NBID = ?")
+                                 .arg(QLatin1StringView(detail.table),
+                                      QLatin1StringView(detail.columns),
+                                      QLatin1StringView(detail.values)),
+                             {nbid});
+            }
+            transaction.commit();
+        });
     }
 
     void checkOnlyTheKeptNotebookRemains() {
@@ -89,8 +67,7 @@ struct Notebooks {
 };
 
 Notebooks& notebooks() {
-    static Notebooks instance;
-    return instance;
+    return builtOnce<Notebooks>();
 }
 
 double bareDeleteSeconds = 0;
@@ -101,7 +78,7 @@ double timeDeleting(benchmark::State& state, Remove remove) {
     Notebooks& n = notebooks();
     double total = 0;
     for (auto _ : state) {
-        n.fill(doomed, noteCount());
+        n.fill(doomed, noteCount);
         QElapsedTimer timer;
         timer.start();
         remove(n);
@@ -110,7 +87,7 @@ double timeDeleting(benchmark::State& state, Remove remove) {
         total += seconds;
         n.checkOnlyTheKeptNotebookRemains();
     }
-    state.counters["notes"] = noteCount();
+    state.counters["notes"] = noteCount;
     return total / double(state.iterations());
 }
 
@@ -145,9 +122,5 @@ BENCHMARK(BM_DeleteNotebook)->UseManualTime()->Iterations(3)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,45 +1,28 @@
 // The list grid over a large Notebook: showing the first screen, grouping, preview rows,
 // scrolling to the end and incremental search, against reading every row.
 // PELMAR_BENCH_NOTES sets the number of Notes (default 1,000,000).
-#include "store/AppState.h"
+#include "BenchSupport.h"
+
 #include "store/DatasetModel.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
-int noteCount() {
-    const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
-    return n > 0 ? n : 1000000;
-}
-
-// One Notebook of noteCount() Notes in twelve categories, with a grid on it, built once.
-struct LargeList {
-    QTemporaryDir dir;
-    AppState state;
-    Tdm dm{state};
+// One Notebook of Notes in twelve categories, with a grid on it.
+struct LargeList : BenchDataDirectory {
+    const int noteCount = benchNoteCount(1000000);
     DataGrid grid;
 
     LargeList() {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-        dm.RunSQL(QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                      "?) INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, SOURCE) SELECT 1, "
-                      "'CATEGORY ' || (i % 12), 'Census of ' || i, 'Returns of the parish of St "
-                      "Mary, household ' || i || ', with the names of every person who spent "
-                      "the night there.' FROM n"),
-                  {noteCount()});
+        timeGenerating(QStringLiteral("%1 Notes").arg(noteCount), [&] {
+            generateNotes(dm.dBase, 1, noteCount, QStringLiteral("CATEGORY, SUBJECT, SOURCE"),
+                          QStringLiteral("'CATEGORY ' || (i % 12), 'Census of ' || i, 'Returns of "
+                                         "the parish of St Mary, household ' || i || ', with the "
+                                         "names of every person who spent the night there.'"));
+        });
         dm.tbNote->setFilter(Filter::equals(QStringLiteral("NBID"), 1));
         dm.tbNote->setFiltered(true);
         dm.tbNote->open();
@@ -50,30 +33,15 @@ struct LargeList {
     void paint() { benchmark::DoNotOptimize(grid.grab()); }
 };
 
-// Made on first use and destroyed before the application object, as widgets must be.
-std::unique_ptr<LargeList> largeList;
-
 LargeList& list() {
-    if (!largeList)
-        largeList = std::make_unique<LargeList>();
-    return *largeList;
+    return builtOnce<LargeList>();
 }
 
 // The baseline: reading every row of the Notebook.
 void BM_ReadAllRows(benchmark::State& state) {
     Tdm& dm = list().dm;
-    for (auto _ : state) {
-        Statement all = dm.dBase.prepare(QStringLiteral("SELECT * FROM pelmar WHERE NBID = 1 "
-                                                        "ORDER BY NBID, ITEM"));
-        std::vector<QVariantList> rows;
-        while (all.next()) {
-            QVariantList row;
-            for (int c = 0; c < all.columnCount(); ++c)
-                row << all.value(c);
-            rows.push_back(std::move(row));
-        }
-        benchmark::DoNotOptimize(rows.size());
-    }
+    for (auto _ : state)
+        readAllNotes(dm.dBase, 1);
 }
 
 void BM_GridFirstScreen(benchmark::State& state) {
@@ -131,7 +99,7 @@ void BM_IncrementalSearchKey(benchmark::State& state) {
     LargeList& l = list();
     l.grid.setDataset(l.dm.tbNote);
     l.grid.setSearchColumn(QStringLiteral("Subject"));
-    const QString wanted = QStringLiteral("census of %1").arg(noteCount() - 1);
+    const QString wanted = QStringLiteral("census of %1").arg(l.noteCount - 1);
     for (auto _ : state) {
         l.grid.incrementalSearch(wanted);
         l.paint();
@@ -148,11 +116,5 @@ BENCHMARK(BM_IncrementalSearchKey)->Unit(benchmark::kMillisecond)->Iterations(3)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    largeList.reset();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
