@@ -384,8 +384,9 @@ void TfmMain::OpenLink(const QString& text) {
             opened = true;
         }
         break;
-    case LinkKind::File:
-        if (!QFileInfo::exists(text)) {
+    case LinkKind::File: {
+        const QString document = resolveDocumentPath(text);
+        if (document.isEmpty()) {
             ShowNotice(1, QStringLiteral("File Not Found"),
                        QStringLiteral("The document cannot be located. It may have been moved to "
                                       "a different\r\ndirectory, renamed or deleted. \r\n\r\nIf "
@@ -393,8 +394,9 @@ void TfmMain::OpenLink(const QString& text) {
                                       "to\r\nwhich it is linked and correct the file path."));
             return;
         }
-        opened = openUrl(QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath()));
+        opened = openUrl(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
         break;
+    }
     }
     if (!opened) {
         ShowNotice(1, QStringLiteral("File Not Found"),

@@ -170,6 +170,30 @@ TEST(OpenLink, ClassifiesMailWebAndFiles) {
         EXPECT_EQ(classifyLink(QString::fromLatin1(c.text)), c.kind) << c.text;
 }
 
+TEST(OpenLink, DocumentPathsAreFoundWithoutRegardToCase) {
+    TempDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Parish/Registers"));
+    const QString registers = dir.filePath(QStringLiteral("Parish/Registers"));
+    for (const char* name : {"Burials.txt", "census.PDF", "CENSUS.pdf"})
+        QFile(registers + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
+    const QString root = dir.path();
+    const struct {
+        QString stored;
+        QString found;
+    } cases[] = {
+        {root + QStringLiteral("/PARISH/REGISTERS/BURIALS.TXT"),
+         registers + QStringLiteral("/Burials.txt")},
+        {root + QStringLiteral("/PARISH/REGISTERS/CENSUS.pdf"),
+         registers + QStringLiteral("/CENSUS.pdf")}, // the exact name is taken first
+        {root + QStringLiteral("/PARISH/REGISTERS/../REGISTERS/BURIALS.TXT"),
+         registers + QStringLiteral("/Burials.txt")},
+        {root + QStringLiteral("/PARISH/REGISTERS/WILLS.TXT"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveDocumentPath(c.stored), c.found) << c.stored.toStdString();
+}
+
 TEST_F(MainWindowTest, LinksToMailAndFilesAndMissingFiles) {
     TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
     main.OpenLink(QStringLiteral("vicar@stmary.example"));
@@ -183,6 +207,10 @@ TEST_F(MainWindowTest, LinksToMailAndFilesAndMissingFiles) {
     EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("File Not Found"));
     EXPECT_TRUE(
         ui.messages()[0].text.startsWith(QStringLiteral("The document cannot be located.")));
+    // Document paths are stored in capitals.
+    main.OpenLink(document.toUpper());
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.back(), QUrl::fromLocalFile(document).toString());
     main.openUrl = [](const QUrl&) { return false; };
     main.OpenLink(document);
     EXPECT_TRUE(ui.messages().back().text.startsWith(
