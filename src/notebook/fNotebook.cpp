@@ -415,6 +415,9 @@ void TfmNotebook::FormShow() {
 // actions, which Qt takes off every tool bar as they are destroyed.
 void TfmNotebook::FormClose() {
     runReportingErrors([this] { PostNote(); });
+    // A sub-record window closed without Save or Cancel leaves its entry pending: keep it.
+    for (Dataset* subRecords : {dm_.tbCor, dm_.tbRes, dm_.tbPer, dm_.tbDoc})
+        runReportingErrors([subRecords] { subRecords->post(); });
     dm_.TablesNB(1);
     dm_.tbNBSearch->close();
     dm_.tbNote->setOrder(notesOrder_);

@@ -212,8 +212,17 @@ void Dataset::setMaster(Dataset* master, const QString& masterField, const QStri
 }
 
 void Dataset::masterChanged() {
-    if (!active() || editing())
+    if (!active())
         return;
+    if (editing()) {
+        // A pending row is posted before the rows follow the master, as when it is left in
+        // any other way; one that cannot be posted stays pending, and so do its rows.
+        try {
+            checkBrowseMode();
+        } catch (const std::runtime_error&) {
+            return;
+        }
+    }
     const qint64 before = current_ >= 0 ? rowIdAt(current_) : -1;
     const std::vector<qint64> previous = rowIds_;
     loadRows();

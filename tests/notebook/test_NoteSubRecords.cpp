@@ -245,6 +245,29 @@ TEST_F(SubRecordsTest, WhileTheNoteIsEditedItsSubRecordsStayListedAndEditTheChos
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pelcor")), 2);
 }
 
+TEST_F(SubRecordsTest, AnEntryLeftPendingByEscapeIsKeptWhenTheNoteChangesOrTheWindowCloses) {
+    TfmNotebook& w = show(notebookId);
+    const auto escapeWithName = [this](const QString& name) {
+        ui.answer([name](QDialog& window) {
+            window.show();
+            type(static_cast<TfmNotebookCorrespondence&>(window).dbeCorPersonName, name);
+            QTest::keyClick(&window, Qt::Key_Escape);
+            return window.result();
+        });
+    };
+    escapeWithName(QStringLiteral("Kew"));
+    w.correspondencePage()->newAction()->trigger();
+    ASSERT_EQ(dm.tbCor->state(), State::Insert);
+    ASSERT_TRUE(notes().locate(QStringLiteral("Item"), firstNote));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ITEM FROM pelcor WHERE NAME = 'Kew'")), note);
+    EXPECT_TRUE(columnTexts(*w.correspondencePage()->grid(), QStringLiteral("name")).isEmpty());
+
+    escapeWithName(QStringLiteral("Taunton"));
+    w.correspondencePage()->newAction()->trigger();
+    window.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ITEM FROM pelcor WHERE NAME = 'Taunton'")), firstNote);
+}
+
 TEST_F(SubRecordsTest, ResearchItemsCanBeChangedInTheGrid) {
     add(QStringLiteral("INSERT INTO pelres (ITEM, DOCUMENT) VALUES (?, 'Parish registers')"),
         {note});

@@ -210,6 +210,24 @@ TEST_F(DatasetTest, DetailFollowsTheMasterAndInsertTakesItsKey) {
     EXPECT_EQ(cor.recordCount(), 0);
 }
 
+TEST_F(DatasetTest, APendingDetailRowIsPostedBeforeTheDetailsFollowTheMaster) {
+    const qint64 first = addNote(1, QStringLiteral("one"));
+    addNote(1, QStringLiteral("two"));
+    Dataset cor(db, QStringLiteral("tbCor"));
+    cor.setTable(QStringLiteral("cor"), {QStringLiteral("ITEM")});
+    cor.setMaster(&notes, QStringLiteral("ITEM"), QStringLiteral("item"));
+    notes.open();
+    cor.open();
+    cor.insert();
+    cor.setValue(QStringLiteral("NAME"), QStringLiteral("Vicar of Bath"));
+    notes.next();
+    EXPECT_EQ(cor.state(), Dataset::State::Browse);
+    EXPECT_EQ(cor.recordCount(), 0); // the second Note's entries
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT ITEM FROM cor WHERE NAME = 'Vicar of Bath'")).toLongLong(),
+        first);
+}
+
 TEST_F(DatasetTest, LookupFieldsShowTheOtherTablesValue) {
     db.exec(QStringLiteral("INSERT INTO cgy VALUES ('CENSUS', 'Census returns')"));
     addNote(1, QStringLiteral("x"));
