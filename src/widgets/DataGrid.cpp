@@ -44,6 +44,11 @@ QString quotedIdentifier(const QString& identifier) {
            QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The width a column needs to show its caption whole, with room for the sort indicator.
+int captionWidth(const QFontMetrics& metrics, const QString& caption) {
+    return metrics.horizontalAdvance(caption) + 32;
+}
+
 // A first width for a column from what its field holds.
 int initialWidth(const Field& field, const QFontMetrics& metrics, const QString& label) {
     int characters = 12;
@@ -61,7 +66,7 @@ int initialWidth(const Field& field, const QFontMetrics& metrics, const QString&
     default:
         characters = field.size > 0 ? std::clamp(field.size, 6, 30) : 30;
     }
-    return std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(label) + 24);
+    return std::max(characters * metrics.averageCharWidth(), captionWidth(metrics, label));
 }
 
 } // namespace
@@ -419,6 +424,8 @@ void DataGrid::setDataset(Dataset* dataset, const QStringList& columns) {
         model_->setEditable(!readOnly_);
         connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::saveColumnState);
         connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnState);
+        connect(model_, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation, int first, int last) { fitCaptions(first, last); });
     }
     QItemSelectionModel* oldSelection = view_->selectionModel();
     view_->setModel(model_);
@@ -472,9 +479,23 @@ void DataGrid::setupColumns() {
     const QFontMetrics metrics = view_->horizontalHeader()->fontMetrics();
     for (int c = 0; c < model_->columnCount(); ++c) {
         const Field& f = dataset_->field(model_->fieldName(c));
-        view_->setColumnWidth(c, initialWidth(f, metrics, f.label()));
+        view_->setColumnWidth(c, initialWidth(f, metrics, headerCaption(c)));
     }
     applyColumnState();
+}
+
+QString DataGrid::headerCaption(int column) const {
+    return model_->headerData(column, Qt::Horizontal).toString();
+}
+
+// A caption given after the columns were laid out widens a column too narrow to show it.
+void DataGrid::fitCaptions(int first, int last) {
+    const QFontMetrics metrics = view_->horizontalHeader()->fontMetrics();
+    for (int c = first; c <= last; ++c) {
+        const int needed = captionWidth(metrics, headerCaption(c));
+        if (view_->columnWidth(c) < needed)
+            view_->setColumnWidth(c, needed);
+    }
 }
 
 void DataGrid::saveColumnState() {

@@ -137,6 +137,8 @@ private:
     friend class DataGridView;
     void buildFilterPanel();
     void setupColumns();
+    QString headerCaption(int column) const;
+    void fitCaptions(int first, int last);
     void applyColumnState();
     void saveColumnState();
     void updateSortIndicator();
