@@ -1,28 +1,6 @@
 # The Notebook commands, run as the user runs them, on a fresh folder under WORK.
-file(REMOVE_RECURSE "${WORK}")
-set(dir "${WORK}/data")
-
-function(pelmar expected_code)
-    execute_process(COMMAND ${PELMAR} --data-dir "${dir}" ${ARGN} RESULT_VARIABLE code
-        OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT code EQUAL expected_code)
-        message(FATAL_ERROR "pelmar ${ARGN}: exit code ${code}, expected ${expected_code}: ${out} ${err}")
-    endif()
-    set(out "${out}" PARENT_SCOPE)
-    set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal text expected what)
-    if(NOT text STREQUAL expected)
-        message(FATAL_ERROR "${what}: '${text}', expected '${expected}'")
-    endif()
-endfunction()
-
-function(expect_match text pattern what)
-    if(NOT text MATCHES "${pattern}")
-        message(FATAL_ERROR "${what}: '${text}' does not match '${pattern}'")
-    endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/CommandTest.cmake")
+set(PELMAR_ARGS --data-dir "${dir}")
 
 # Looking at a folder without a database lists nothing and creates nothing.
 pelmar(0 notebooks)
