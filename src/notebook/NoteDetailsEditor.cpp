@@ -8,6 +8,7 @@
 #include "RtfWriter.h"
 #include "store/Interaction.h"
 #include "store/MessageBoxes.h"
+#include "widgets/Actions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,12 +149,8 @@ void NoteDetailsEditor::buildFontBoxes() {
 
 QAction* NoteDetailsEditor::makeAction(const char* name, const QString& caption,
                                        const QString& hint, const QKeySequence& shortcut) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty())
-        action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(u'&').remove(QStringLiteral("..."))
-                                      : hint);
+    // Without a hint the tool tip is Qt's: the caption without "&" and "...".
+    QAction* action = ::makeAction(this, name, caption, hint);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -4,6 +4,7 @@
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "store/MessageBoxes.h"
+#include "widgets/Actions.h"
 #include "widgets/DataErrors.h"
 #include "widgets/DataGrid.h"
 
@@ -96,13 +97,7 @@ void SubRecordPage::narrowColumnsOnce() {
 }
 
 QAction* SubRecordPage::makeCommand(const Command& command) {
-    auto* action = new QAction(command.caption, this);
-    action->setObjectName(QString::fromLatin1(command.name));
-    if (!command.hint.isEmpty()) {
-        action->setToolTip(command.hint);
-        action->setStatusTip(command.hint);
-    }
-    return action;
+    return ::makeAction(this, command.name, command.caption, command.hint);
 }
 
 QAction* SubRecordPage::addCommand(const Command& command) {

@@ -6,6 +6,7 @@
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
+#include "notebook/SubRecordWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
@@ -423,8 +424,7 @@ void TfmMain::SetStatusText(const QString& text) {
 }
 
 int TfmMain::showModal(QDialog& window, int mode) {
-    window.setProperty("tag", mode);
-    return Interaction::current().runModal(window);
+    return showModalWindow(window, mode);
 }
 
 void TfmMain::SystemConfigurationExecute() {
