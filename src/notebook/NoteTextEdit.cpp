@@ -3,7 +3,6 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
-#include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMimeData>
@@ -26,14 +25,6 @@ QString rtfOf(const QMimeData* source) {
             return QString::fromLatin1(source->data(type));
     }
     return {};
-}
-
-QByteArray pngBytes(const QImage& picture) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace

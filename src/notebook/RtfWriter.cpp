@@ -42,14 +42,6 @@ bool isPng(const QByteArray& data) {
     return data.startsWith("\x89PNG\r\n\x1A\n");
 }
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 // The picture's bytes as they are written: JPEG and PNG files unchanged, anything else as PNG.
 QByteArray pictureData(const QVariant& resource) {
     if (resource.userType() == QMetaType::QByteArray) {
@@ -57,12 +49,12 @@ QByteArray pictureData(const QVariant& resource) {
         if (isJpeg(data) || isPng(data))
             return data;
         const QImage image = QImage::fromData(data);
-        return image.isNull() ? QByteArray() : pngOf(image);
+        return image.isNull() ? QByteArray() : pngBytes(image);
     }
     if (resource.userType() == QMetaType::QImage)
-        return pngOf(resource.value<QImage>());
+        return pngBytes(resource.value<QImage>());
     if (resource.userType() == QMetaType::QPixmap)
-        return pngOf(resource.value<QPixmap>().toImage());
+        return pngBytes(resource.value<QPixmap>().toImage());
     return {};
 }
 
@@ -505,4 +497,12 @@ private:
 
 QString RtfWriter::write(const QTextDocument& document) {
     return DocumentWriter(document).write();
+}
+
+QByteArray pngBytes(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QByteArray;
+class QImage;
 class QTextDocument;
 
 // Writes a QTextDocument as plain, standard RTF that word processors read: a font and colour
@@ -12,3 +14,6 @@ class RtfWriter {
 public:
     static QString write(const QTextDocument& document);
 };
+
+// The picture as the bytes of a PNG file, as documents hold pictures that came as no file.
+QByteArray pngBytes(const QImage& picture);
