@@ -106,9 +106,10 @@ void BM_BareDeleteByNbid(benchmark::State& state) {
 void BM_DeleteNotebook(benchmark::State& state) {
     int progressUpdates = 0;
     const double seconds = timeDeleting(state, [&](Notebooks& n) {
-        n.dm.progress = [&](int) { ++progressUpdates; };
+        const QMetaObject::Connection counting =
+            QObject::connect(&n.dm, &Tdm::progressChanged, [&](int) { ++progressUpdates; });
         n.ops.removeNotebook(doomed);
-        n.dm.progress = nullptr;
+        QObject::disconnect(counting);
     });
     state.counters["progress_updates"] = double(progressUpdates) / double(state.iterations());
     if (bareDeleteSeconds > 0)

@@ -39,8 +39,8 @@ int refuseArguments(const QString& command, const QStringList& arguments) {
 // lock, so that a second Pelmar on the same directory is turned away before it touches anything.
 int withOpenDatabase(const AppState& state, Database& db, const std::function<int()>& work) {
     DataLock lock;
-    if (const auto error = lock.acquire(state.DataDir)) {
-        printError(*error);
+    if (const auto refused = lock.acquire(state.DataDir)) {
+        printError(refused->message);
         return 1;
     }
     try {

@@ -6,37 +6,53 @@
 #include "shell/fTitle.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
+#include "store/DataLock.h"
 #include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "widgets/ErrorReport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
+
+std::optional<int> openDataDirectory(const CommandLine& commandLine, AppState& state,
+                                     DataLock& lock) {
+    if (!commandLine.dataDir.isEmpty()) {
+        if (const auto error = useDataDirectory(state, commandLine.dataDir)) {
+            ShowNotice(3, QStringLiteral("Data Directory"), *error);
+            return 1;
+        }
+    } else {
+        ResolveDataDirectory(state);
+        if (state.DataDirChoiceCancelled)
+            return 0;
+    }
+    if (const auto refused = lock.acquire(state.DataDir)) {
+        ShowNotice(3, refused->caption(), refused->message);
+        return 1;
+    }
+    return std::nullopt;
+}
 
 int runDesktop(const CommandLine& commandLine, AppState& state) {
     QtInteraction interaction;
     Interaction::install(&interaction);
+    const auto uninstall = qScopeGuard([] { Interaction::install(nullptr); });
     QApplication::setApplicationDisplayName(QStringLiteral("Pelmar 4"));
     QApplication::setWindowIcon(QIcon(programPicture(64)));
 
     auto* splash = new TfmTitle(state);
     splash->show();
     QApplication::processEvents();
+    DataLock lock;
+    const std::optional<int> refused = openDataDirectory(commandLine, state, lock);
+    splash->close();
+    if (refused)
+        return *refused;
+    setErrorLogFile(QDir(state.DataDir).filePath(QStringLiteral("pelmar-errors.log")));
 
-    if (!commandLine.dataDir.isEmpty()) {
-        if (const auto error = useDataDirectory(state, commandLine.dataDir)) {
-            splash->close();
-            ShowNotice(3, QStringLiteral("Data Directory"), *error);
-            Interaction::install(nullptr);
-            return 1;
-        }
-    }
     Tdm dm(state);
     TfmMain mainWindow(state, dm);
-    splash->close();
-    int exitCode = 0;
-    if (!state.DataDirChoiceCancelled) {
-        mainWindow.show();
-        exitCode = QApplication::exec();
-    }
-    Interaction::install(nullptr);
-    return exitCode;
+    mainWindow.show();
+    return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 #include "Startup.h"
 #include "store/AppState.h"
+#include "widgets/ErrorReport.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         AppState state = initialAppState(QCoreApplication::applicationDirPath());
         return runCommand(commandLine, state);
     }
-    QApplication app(argc, argv);
+    ReportingApplication app(argc, argv);
     AppState state = initialAppState(QCoreApplication::applicationDirPath());
     return runDesktop(commandLine, state);
 }

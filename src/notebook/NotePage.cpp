@@ -2,7 +2,7 @@
 
 #include "NoteDetailsEditor.h"
 #include "store/Dataset.h"
-#include "widgets/DataErrors.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/FieldBinder.h"
 
 #include <QAbstractScrollArea>
@@ -118,22 +118,13 @@ NotePage::NotePage(Dataset& notes, Dataset& categories, const QList<QWidget*>& r
     connect(&categories_, &Dataset::rowRemoved, this, &NotePage::reloadCategories);
     connect(&categories_, &Dataset::rowChanged, this, &NotePage::reloadCategories);
 
-    // The editors' values reach the row however it is posted: Save, leaving the window, a
-    // move to another Note or a tick in the list.
-    previousBeforePost_ = notes_.beforePost;
-    notes_.beforePost = [this](Dataset& ds) {
-        commitEditors();
-        if (previousBeforePost_)
-            previousBeforePost_(ds);
-    };
+    // The body reaches the row however it is posted or left: Save, leaving the window, a move
+    // to another Note or a tick in the list. The field editors see to their own values.
+    connect(&notes_, &Dataset::recordUpdateRequested, this, &NotePage::commitDetails);
 
     reloadCategories();
     loadDetails();
     showItemNumber();
-}
-
-NotePage::~NotePage() {
-    notes_.beforePost = previousBeforePost_;
 }
 
 QWidget* NotePage::buildHeader() {
@@ -338,8 +329,7 @@ bool NotePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void NotePage::commitEditors() {
-    binder_->commit();
+void NotePage::commitDetails() {
     if (notes_.editing() && rve->document()->isModified()) {
         const QString rtf = detailsEditor->rtf();
         rve->document()->setModified(false);

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class Dataset;
 class FieldBinder;
 class QAction;
@@ -28,7 +26,6 @@ public:
     // `recordPages` are the sub-pages Persons, Correspondence, Research and Assoc. Documents.
     NotePage(Dataset& notes, Dataset& categories, const QList<QWidget*>& recordPages,
              QWidget* parent = nullptr);
-    ~NotePage() override;
 
     void setLabels(const QString& subject, const QString& source, const QString& repository,
                    const QString& fileNo);
@@ -48,8 +45,8 @@ public:
     // The editor under the last right-click, for the menu's Cut, Copy, Paste and Undo.
     QWidget* menuTarget() const { return menuTarget_; }
 
-    // Writes what the editors show into the row: the details as RTF when they were changed.
-    void commitEditors();
+    // Writes the details into the row as RTF when they were changed.
+    void commitDetails();
     // Shows the row's values again, after the dataset's automatic editing was switched.
     void refresh();
 
@@ -93,7 +90,6 @@ private:
     Dataset& notes_;
     Dataset& categories_;
     FieldBinder* binder_;
-    std::function<void(Dataset&)> previousBeforePost_;
     QMenu* noteMenu_ = nullptr;
     QWidget* menuTarget_ = nullptr;
     QString loadedDetails_; // the Details text the editor was loaded from

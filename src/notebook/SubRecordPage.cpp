@@ -5,8 +5,8 @@
 #include "store/DatasetModel.h"
 #include "store/MessageBoxes.h"
 #include "widgets/Actions.h"
-#include "widgets/DataErrors.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ErrorReport.h"
 
 #include <QAction>
 #include <QApplication>

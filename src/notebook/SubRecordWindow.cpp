@@ -2,7 +2,7 @@
 
 #include "store/Dataset.h"
 #include "store/Interaction.h"
-#include "widgets/DataErrors.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/FieldBinder.h"
 
 #include <QComboBox>
@@ -213,7 +213,7 @@ void SubRecordWindow::editExecute() {
 // A post that fails (a refused value, an engine error) keeps the row pending and the buttons
 // as they are, so the user can correct it.
 void SubRecordWindow::saveExecute() {
-    binder_->commit();
+    dataset_.updateRecord();
     if (!dataset_.editing() || !canSave())
         return;
     if (runReportingErrors([this] {

@@ -15,13 +15,14 @@
 #include "store/MessageBoxes.h"
 #include "store/datamod.h"
 #include "widgets/Actions.h"
-#include "widgets/DataErrors.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -411,17 +412,47 @@ void TfmNotebook::FormShow() {
     });
 }
 
-// Leaving the window keeps a Note being edited; the main window's Note buttons go with the
-// actions, which Qt takes off every tool bar as they are destroyed.
-void TfmNotebook::FormClose() {
-    runReportingErrors([this] { PostNote(); });
-    // A sub-record window closed without Save or Cancel leaves its entry pending: keep it.
-    for (Dataset* subRecords : {dm_.tbCor, dm_.tbRes, dm_.tbPer, dm_.tbDoc})
-        runReportingErrors([subRecords] { subRecords->post(); });
+// Leaving the window keeps what is pending: the Note being edited and an entry that a
+// sub-record window closed without Save or Cancel left open (the Note's dataset settles its
+// sub-records first); a new row nobody typed into is dropped. When something cannot be stored
+// the user is told, the window stays open and false is returned. The main window's Note
+// buttons go with the actions, which Qt takes off every tool bar as they are destroyed.
+bool TfmNotebook::FormClose() {
+    if (closed_)
+        return true;
+    if (!runReportingErrors([this] { dm_.tbNote->checkBrowseMode(); }))
+        return false;
+    closed_ = true;
     dm_.TablesNB(1);
     dm_.tbNBSearch->close();
     dm_.tbNote->setOrder(notesOrder_);
     dm_.tbNBSearch->setOrder(searchOrder_);
+    return true;
+}
+
+void TfmNotebook::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TfmNotebook::settlePendingNote() {
+    Dataset& notes = *dm_.tbNote;
+    if (!runReportingErrors([&notes] {
+            for (Dataset* subRecords : notes.details())
+                subRecords->checkBrowseMode();
+        }))
+        return false;
+    if (!notes.editing())
+        return true;
+    if (AskYesNo(4, QStringLiteral("Confirm"),
+                 QStringLiteral("The Note being edited has not been saved.\r\n\r\nSelect YES "
+                                "to save it or NO to discard the changes.")))
+        NoteSaveExecute();
+    else
+        NoteCancelExecute();
+    return !notes.editing();
 }
 
 void TfmNotebook::LoadNotebookIntoWindow() {
@@ -662,18 +693,22 @@ void TfmNotebook::NewNote() {
     Dataset& notes = *dm_.tbNote;
     notes.setCopyOnAppend(false);
     SetNoteEditing(0);
-    notes.insert();
-    notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    notes.insert(ownNotebook());
     notePage_->dbeCategory->setFocus();
 }
 
 void TfmNotebook::EditNote() {
     Dataset& notes = *dm_.tbNote;
-    notes.edit();
     // Editing an empty Notebook starts its first Note, which must belong to it.
-    if (notes.state() == Dataset::State::Insert)
-        notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
+    if (notes.active() && notes.isEmpty())
+        notes.insert(ownNotebook());
+    else
+        notes.edit();
     SetNoteEditing(0);
+}
+
+QVariantMap TfmNotebook::ownNotebook() const {
+    return {{QStringLiteral("NBID"), state_.ActiveNotebookId}};
 }
 
 void TfmNotebook::CopyNote() {
@@ -685,19 +720,26 @@ void TfmNotebook::CopyNote() {
     Dataset& notes = *dm_.tbNote;
     notes.setCopyOnAppend(true);
     const auto copyOnce = qScopeGuard([&notes] { notes.setCopyOnAppend(false); });
-    notes.insert();
-    notes.setValue(QStringLiteral("NBID"), state_.ActiveNotebookId);
-    notes.setValue(QStringLiteral("Subject"), QStringLiteral("Insert new subject"));
+    QVariantMap copy = ownNotebook();
+    copy.insert(QStringLiteral("Subject"), QStringLiteral("Insert new subject"));
+    notes.insert(copy);
     notePage_->dbeSubject->setFocus();
 }
 
 void TfmNotebook::SaveNote() {
     SaveAllowed = true;
     ValidateSubject();
-    if (dm_.tbNote->editing() && SaveAllowed) {
-        GenerateFileNumber();
-        PostNote();
-    }
+    if (!dm_.tbNote->editing() || !SaveAllowed)
+        return;
+    // The number used up and the Note that may carry it are stored together or not at all.
+    Transaction transaction(dm_.dBase);
+    const qint64 counter = GenerateFileNumber();
+    PostNote();
+    transaction.commit();
+    state_.FileNoCounter = counter;
+    Dataset& config = *dm_.tbConfig;
+    if (config.active() && !config.editing())
+        config.refresh();
 }
 
 void TfmNotebook::ValidateSubject() {
@@ -728,22 +770,16 @@ void TfmNotebook::CancelNote() {
     PageLock(0);
 }
 
-// Every Save uses up a number, also when the Note keeps the reference it has.
-void TfmNotebook::GenerateFileNumber() {
+// Every Save uses up a number, also when the Note keeps the reference it has. Stores the
+// Notebook's new counter and returns it.
+qint64 TfmNotebook::GenerateFileNumber() {
     const IssuedFileNumber issued =
         issueFileNumber(FileNumbering::of(state_), notePage_->dbeFileNo->text());
     if (!issued.fileReference.isEmpty())
         dm_.tbNote->setValue(QStringLiteral("FileNo"), issued.fileReference);
-    storeFileCounter(issued.number);
-    state_.FileNoCounter = issued.number;
-}
-
-void TfmNotebook::storeFileCounter(qint64 counter) {
     dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET COUNTER = ? WHERE NBID = ?"),
-               {counter, state_.ActiveNotebookId});
-    Dataset& config = *dm_.tbConfig;
-    if (config.active() && !config.editing())
-        config.refresh();
+               {issued.number, state_.ActiveNotebookId});
+    return issued.number;
 }
 
 void TfmNotebook::DeleteNote() {

@@ -45,8 +45,14 @@ public:
 
     TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* parent = nullptr);
     // Leaving the window saves a Note being edited (without the Save checks) and closes the
-    // Notebook datasets.
+    // Notebook datasets; closing the window does it first and is refused while a pending row
+    // cannot be stored.
     ~TfmNotebook() override;
+
+    // Before the Notebooks themselves are changed (the Notebook Manager): a Note being edited
+    // is saved or its changes dropped, as the user chooses; entries left open by sub-record
+    // windows are stored. False while something is still pending.
+    bool settlePendingNote();
 
     // Sets the window up from the open Notebook and shows the first view: the Notes of
     // RelatedCategory when it is set, else the Note last shown (LastNoteItem), else All Notes.
@@ -71,7 +77,7 @@ public:
     void PostNote();
     void CancelNote();
     void DeleteNote();
-    void GenerateFileNumber();
+    qint64 GenerateFileNumber();
     // 1: posts a pending edit, shows the Note and locks its sub-pages; 0 unlocks them.
     void PageLock(int lock);
     // 0 editing, 1 browsing: which Note commands are enabled.
@@ -153,6 +159,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildActions();
@@ -171,9 +178,10 @@ private:
     void showPage(int view);
     void ShowSearchResults();
     void runSearch(bool (NoteSearch::*search)());
-    void storeFileCounter(qint64 counter);
+    // The Notebook a new Note belongs to, as the program fills it in.
+    QVariantMap ownNotebook() const;
     void closeListQueries();
-    void FormClose();
+    bool FormClose();
     void buildRecordPages();
     void buildRecordActions();
     void buildRecordLists();
@@ -191,6 +199,7 @@ private:
     NotebookHost& host_;
     NoteSearch search_;
     bool shown_ = false;
+    bool closed_ = false;
     bool listsDesigned_ = false;
     // The datasets' orders when the window opened; grouping changes them while it is shown.
     QStringList notesOrder_, searchOrder_;

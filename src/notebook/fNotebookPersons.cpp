@@ -35,10 +35,9 @@ bool TfmNotebookPersons::canSave() {
     if (!dataset().text(QStringLiteral("sname")).isEmpty() ||
         !dataset().text(QStringLiteral("gname")).isEmpty())
         return true;
-    Interaction::current().showMessage(
-        {MessageIcon::Warning, QStringLiteral("Warning"),
-         QStringLiteral("A Surname or Given Name must be entered\r\n\r\nSelect OK to continue"),
-         MessageButton::Ok, MessageButton::Ok, true});
+    Interaction::current().showMessage({MessageIcon::Warning, QStringLiteral("Warning"),
+                                        Tdm::personNameRequired(), MessageButton::Ok,
+                                        MessageButton::Ok, true});
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "fRepositoryAvailable.h"
 
 #include "store/datamod.h"
-#include "widgets/DataErrors.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ErrorReport.h"
 
 namespace {
 

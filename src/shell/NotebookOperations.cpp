@@ -35,24 +35,23 @@ qsizetype characterCount(const QString& text) {
     return text.toUcs4().size();
 }
 
-// Hands progress positions to the data module's callback, but only when the bar would show
-// something new: emptying a large Notebook passes through hundreds of thousands of positions
-// above the bar's maximum, and repainting an unchanged bar for each would cost more than the
-// deleting.
+// Hands progress positions to the data module, but only when the bar would show something
+// new: emptying a large Notebook passes through hundreds of thousands of positions above the
+// bar's maximum, and repainting an unchanged bar for each would cost more than the deleting.
 class ProgressPositions {
 public:
-    explicit ProgressPositions(const std::function<void(int)>& progress)
-        : progress_(progress) {}
+    explicit ProgressPositions(Tdm& dm)
+        : dm_(dm) {}
     void report(qint64 position) {
         const int shown = int(std::clamp<qint64>(position, 0, 100));
-        if (progress_ && shown != last_) {
+        if (shown != last_) {
             last_ = shown;
-            progress_(shown);
+            dm_.reportProgress(shown);
         }
     }
 
 private:
-    const std::function<void(int)>& progress_;
+    Tdm& dm_;
     int last_ = -1;
 };
 
@@ -346,7 +345,7 @@ void NotebookOperations::deleteNotesOf(qint64 nbid) {
     Statement persons = deleteFrom("pelper");
 
     constexpr std::size_t notesPerBatch = 500;
-    ProgressPositions progress(dm_.progress);
+    ProgressPositions progress(dm_);
     qint64 position = qint64(items.size()) / 100;
     for (std::size_t first = 0; first < items.size(); first += notesPerBatch) {
         const std::size_t end = std::min(items.size(), first + notesPerBatch);
@@ -388,6 +387,7 @@ void NotebookOperations::removeNotebook(qint64 nbid) {
             EmptyNotebook(nbid);
             dm_.RunProg(QStringLiteral("DELETE FROM pelcfg WHERE NBID = ?"), 100, {nbid});
             transaction.commit();
+            forgetRemovedNotebook(nbid);
         },
         [&] {
             setProgressBarVisible(false);
@@ -469,8 +469,12 @@ bool NotebookOperations::MergeNotebooks() {
                             {destination.nbid, source.nbid});
                 dm_.RunProg(QStringLiteral("DELETE FROM pelcfg WHERE NBID = ?"), 100,
                             {source.nbid});
+                dm_.RunSQL(
+                    QStringLiteral("UPDATE pelsys SET DefaultNBID = 0 WHERE DefaultNBID = ?"),
+                    {source.nbid});
                 transaction.commit();
                 merged = true;
+                forgetRemovedNotebook(source.nbid);
                 ShowNotice(1, QStringLiteral("Action Successful"),
                            QStringLiteral("Notebook <") + source.name +
                                QStringLiteral("> has been merged into <") + destination.name);
@@ -575,8 +579,20 @@ void NotebookOperations::setProgressBarVisible(bool visible) {
         showProgressBar(visible);
 }
 
+// The settings row goes with the list: these operations set or clear its default Notebook,
+// and may have written the row itself.
 void NotebookOperations::refreshNotebookList() {
     dm_.tbConfig->refresh();
+    dm_.tbSys->refresh();
+}
+
+void NotebookOperations::forgetRemovedNotebook(qint64 nbid) {
+    if (state_.ActiveNotebookId != nbid)
+        return;
+    state_.ActiveNotebookId = 0;
+    state_.ActiveNotebookName.clear();
+    if (activeNotebookRemoved)
+        activeNotebookRemoved();
 }
 
 void NotebookOperations::refreshNoteDatasets() {

@@ -44,6 +44,9 @@ public:
     // Connects the opened Notebook's Family File (1 Legacy Family Tree, 2 Relatively Yours 3);
     // the reader reports its own failure and the Notebook stays open.
     std::function<void(int familyFileType, const QString& path)> connectFamilyFile;
+    // The open Notebook was deleted or merged into another: ActiveNotebookId is 0 now, and
+    // the main window's Notebook command must wait for another Notebook to be opened.
+    std::function<void()> activeNotebookRemoved;
     // The merge source or destination was chosen or forgotten (the panel enables the buttons
     // of the choices not made).
     std::function<void()> mergeChoiceChanged;
@@ -103,6 +106,8 @@ private:
     void setProgressBarVisible(bool visible);
     void refreshNotebookList();
     void refreshNoteDatasets();
+    // A Notebook that no longer exists is not the open one (its statements saw to the default).
+    void forgetRemovedNotebook(qint64 nbid);
     void deleteNotesOf(qint64 nbid);
     void copySampleIntoNotebook(qint64 nbid);
 

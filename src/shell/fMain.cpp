@@ -10,7 +10,6 @@
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
-#include "store/DataLock.h"
 #include "store/Interaction.h"
 #include "store/MessageBoxes.h"
 #include "store/Schema.h"
@@ -43,7 +42,6 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , state_(state)
     , dm_(dm)
-    , lock_(new DataLock)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state)) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(state.ProductName + QLatin1Char(' ') + state.FileVersion);
@@ -70,15 +68,10 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     buildStatusBar();
     buildNotebookManager();
 
-    dm_.progress = [this](int position) { SetProgress(position); };
-    if (!state.DataDirFixed)
-        ResolveDataDirectory(state);
+    connect(&dm_, &Tdm::progressChanged, this, &TfmMain::SetProgress);
 }
 
-TfmMain::~TfmMain() {
-    dm_.progress = nullptr;
-    delete lock_;
-}
+TfmMain::~TfmMain() = default;
 
 void TfmMain::buildActions() {
     aOpen = makeAction(this, "aOpen", QStringLiteral("Open"));
@@ -178,6 +171,7 @@ void TfmMain::buildNotebookManager() {
     managerPanel_->showPreferences = [this] { ShowNotebookPreferences(); };
     notebookOps_->showProgressBar = [this](bool visible) { ProgressBar->setVisible(visible); };
     notebookOps_->openActiveNotebook = [this] { OpenActiveNotebook(); };
+    notebookOps_->activeNotebookRemoved = [this] { aNotebook->setEnabled(false); };
 
     auto* edit = new QToolButton(NotebookManagerBar);
     edit->setText(QStringLiteral("Edit"));
@@ -196,6 +190,15 @@ void TfmMain::buildNotebookManager() {
 }
 
 void TfmMain::ShowNotebookManager() {
+    // The Notebooks themselves may change now: nothing may stay pending in the Notebook
+    // window, and its Note commands are out of reach until a module is shown again.
+    if (auto* notebook = qobject_cast<TfmNotebook*>(module_.data())) {
+        if (!notebook->settlePendingNote())
+            return;
+    }
+    for (QAction* noteCommand : NoteBar->actions())
+        noteCommand->setEnabled(false);
+    NoteBar->hide();
     LblHeader->setText(QStringLiteral("Notebook Manager"));
     LblHeader->show();
     managerPanel_->ShowNotebookManager();
@@ -242,15 +245,10 @@ void TfmMain::FormShow() {
     if (started_)
         return;
     started_ = true;
-    if (const auto refused = lock_->acquire(state_.DataDir)) {
-        ShowNotice(3, QStringLiteral("Pelmar is already running"), *refused);
-        state_.DataDirChoiceCancelled = true;
-        QCoreApplication::exit(1);
-        return;
-    }
     try {
         dm_.ConnectDatabase();
         UpgradeSchema(dm_.dBase);
+        ensureTransferTable(dm_.dBase);
         LoadSystemSettings();
     } catch (const SqlError& error) {
         reportStartError(describeStoreError(error, state_.DataDir));
@@ -266,14 +264,19 @@ void TfmMain::FormShow() {
 }
 
 // An error at start ends the start; the window stays open without a module so the user can
-// read the message, reset the data path or exit.
+// read the message, reset the data path or exit. Commands that need the data stay disabled:
+// the database is not open.
 void TfmMain::reportStartError(const QString& text) {
     Interaction::current().showMessage(
         {MessageIcon::Error, QStringLiteral("Pelmar could not open its data"),
          text + QStringLiteral("\r\n\r\nCheck the data directory with File > Reset Data Path, "
                                "or restore the data from a backup."),
          MessageButton::Ok, MessageButton::Ok, true});
-    aNotebook->setEnabled(false);
+    const QList<QAction*> needNoData{FileExit1, ResetPAth, aGettingStarted};
+    for (QAction* command : findChildren<QAction*>()) {
+        if (!command->menu() && !needNoData.contains(command))
+            command->setEnabled(false);
+    }
 }
 
 void TfmMain::LoadSystemSettings() {
@@ -340,34 +343,50 @@ QWidget* TfmMain::createModule(int module) {
         return new HeaderOnlyModule(QStringLiteral("People"));
     case Forms:
         return new HeaderOnlyModule(QStringLiteral("Forms"));
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
-void TfmMain::ShowModule(int module) {
+bool TfmMain::ShowModule(int module) {
     if (state_.ActiveModule == Notebook)
         state_.LastNoteItem = state_.CurrentNoteItem;
     if (module == 99)
         module = Introduction;
     if (module == NotebookManager) {
         ShowNotebookManager();
-        return;
+        return true;
     }
-    QWidget* next = createModule(module);
-    if (!next)
-        return;
+    if (!isModule(module) || !closeModule())
+        return false;
     LblHeader->hide();
     NotebookManagerBar->hide();
     NoteBar->hide();
-    if (module_) {
-        DisplayPanel->removeWidget(module_);
-        delete module_;
-    }
+    QWidget* next = createModule(module);
     state_.ActiveModule = module;
     module_ = next;
     DisplayPanel->addWidget(next);
     DisplayPanel->setCurrentWidget(next);
+    return true;
+}
+
+bool TfmMain::isModule(int module) {
+    static const QList<int> modules{Introduction, Notebook, WebBrowser, Categories, AddressBook,
+                                    Sources,      Events,   People,     Forms};
+    return modules.contains(module);
+}
+
+// The shown module lets go of its datasets before the next one opens them; one that keeps a
+// pending row it cannot store refuses and stays. It is deleted once control is back in the
+// event loop: the switch may come from inside one of its own events (a link in a Note).
+bool TfmMain::closeModule() {
+    if (!module_)
+        return true;
+    if (!module_->close())
+        return false;
+    DisplayPanel->removeWidget(module_);
+    module_->deleteLater();
+    module_ = nullptr;
+    return true;
 }
 
 void TfmMain::OpenLink(const QString& text) {
@@ -429,8 +448,10 @@ int TfmMain::showModal(QDialog& window, int mode) {
 
 void TfmMain::SystemConfigurationExecute() {
     TfmConfiguration window(dm_, this);
-    if (showModal(window) != QDialog::Accepted)
+    if (showModal(window) != QDialog::Accepted) {
+        dm_.tbSys->cancel(); // what was typed, and the font and size chosen, are dropped
         return;
+    }
     if (dm_.tbSys->editing())
         dm_.tbSys->post();
     if (!dm_.tbSys->isEmpty())
@@ -445,17 +466,15 @@ void TfmMain::ShowNotebookPreferences() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    ShowModule(Introduction);
-    if (state_.SystemSettings.CloseBox == 1 &&
-        !AskYesNo(4, QStringLiteral("Confirm"),
-                  QStringLiteral("Are you sure that you want to exit?"))) {
+    if (!ShowModule(Introduction) ||
+        (state_.SystemSettings.CloseBox == 1 &&
+         !AskYesNo(4, QStringLiteral("Confirm"),
+                   QStringLiteral("Are you sure that you want to exit?")))) {
         event->ignore();
         return;
     }
-    if (module_)
-        delete module_;
+    closeModule();
     dm_.disconnectDatabase();
-    lock_->release();
     event->accept();
 }
 

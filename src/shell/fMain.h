@@ -24,8 +24,7 @@ class Tdm;
 class TfmMain : public QMainWindow, public NotebookHost {
     Q_OBJECT
 public:
-    // Resolves the data directory unless the command line fixed it; when the user declines
-    // to choose one, state.DataDirChoiceCancelled is set and the window must not be shown.
+    // state.DataDir is settled and locked before the main window is made.
     TfmMain(AppState& state, Tdm& dm, QWidget* parent = nullptr);
     ~TfmMain() override;
 
@@ -47,7 +46,9 @@ public:
     // system settings and show the first module. Runs once; the first show calls it.
     void FormShow();
 
-    void ShowModule(int module);
+    // Shows a module window in place of the one shown; false when that one keeps a pending
+    // row it cannot store (the user has been told), or `module` is not a module.
+    bool ShowModule(int module);
     QWidget* moduleWindow() const { return module_; }
     // Opens an e-mail address, a web address or a document; never lets an error escape.
     void OpenLink(const QString& text);
@@ -98,7 +99,9 @@ private:
     void buildStatusBar();
     void buildNotebookManager();
     void ShowNotebookManager();
+    static bool isModule(int module);
     QWidget* createModule(int module);
+    bool closeModule();
     void reportStartError(const QString& text);
 
     AppState& state_;
@@ -108,7 +111,6 @@ private:
     QLabel* statusPanel_;
     QPointer<QWidget> module_;
     bool started_ = false;
-    class DataLock* lock_;
     std::unique_ptr<NotebookOperations> notebookOps_;
     NotebookManagerPanel* managerPanel_ = nullptr;
 };

@@ -16,9 +16,16 @@ public:
     DataLock(const DataLock&) = delete;
     DataLock& operator=(const DataLock&) = delete;
 
-    // Takes the lock of `dataDir`; a message for the user when another running Pelmar holds it
-    // or the lock file cannot be made.
-    std::optional<QString> acquire(const QString& dataDir);
+    // Why the lock was not taken: another running Pelmar holds it, or the lock file cannot be
+    // made or locked (a missing or read-only directory, a file system without locks).
+    struct Refusal {
+        bool inUse;
+        QString message; // for the user: what is wrong and what to do
+        QString caption() const;
+    };
+
+    // Takes the lock of `dataDir`; why not, when it cannot.
+    std::optional<Refusal> acquire(const QString& dataDir);
     void release();
     bool isHeld() const { return fd_ >= 0; }
 

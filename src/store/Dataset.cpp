@@ -37,6 +37,7 @@ void describeFromLayout(Field& field, const TableLayout& layout) {
     field.type = typeOfColumn(column->type);
     field.size = column->width;
     field.displayLabel = column->label;
+    field.notNull = column->notNull;
 }
 
 QString quoted(const QString& identifier) {
@@ -85,11 +86,14 @@ bool isMissing(const QVariant& value) {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
-// The value as the table stores it.
-QVariant storedValue(const QVariant& value, FieldType type) {
+// The value as the table stores it. A text emptied in an editor is no value at all, so that it
+// neither collides in a unique index with the next empty one nor escapes an "is null" test.
+QVariant storedValue(const QVariant& value, const Field& field) {
     if (value.isNull())
         return value;
-    switch (type) {
+    switch (field.type) {
+    case FieldType::Text:
+        return !field.notNull && isMissing(value) ? QVariant() : value;
     case FieldType::Boolean:
         return QVariant(value.toBool() ? 1 : 0);
     case FieldType::Date:
@@ -168,15 +172,34 @@ void Dataset::setRequiredFields(const QStringList& names) {
     required_ = names;
 }
 
-// A pending edit is posted when something was changed, else dropped, before the rows are read
-// anew: the edit buffer must never land on another row.
+// The edit buffer must never land on another row: it is posted or dropped before the row is
+// left, and a post that fails throws, which stops the move.
 void Dataset::checkBrowseMode() {
+    for (Dataset* detail : details())
+        detail->checkBrowseMode();
     if (!editing())
         return;
-    if (buffer_ != original_ || state_ == State::Insert)
+    updateRecord();
+    if (modified())
         post();
     else
         cancel();
+}
+
+void Dataset::updateRecord() {
+    if (editing())
+        Q_EMIT recordUpdateRequested();
+}
+
+bool Dataset::modified() const {
+    if (!editing())
+        return false;
+    for (int i = 0; i < buffer_.size(); ++i) {
+        const bool bothMissing = isMissing(buffer_[i]) && isMissing(original_[i]);
+        if (!bothMissing && buffer_[i] != original_[i])
+            return true;
+    }
+    return false;
 }
 
 void Dataset::setFilter(const Filter& filter) {
@@ -202,13 +225,26 @@ void Dataset::setFiltered(bool on) {
 }
 
 void Dataset::setMaster(Dataset* master, const QString& masterField, const QString& detailField) {
-    if (master_)
+    if (master_) {
         disconnect(master_, nullptr, this, nullptr);
+        master_->details_.removeAll(this);
+    }
     master_ = master;
     masterField_ = masterField;
     detailField_ = detailField;
-    if (master_)
+    if (master_) {
         connect(master_, &Dataset::dataChanged, this, &Dataset::masterChanged);
+        master_->details_.append(this);
+    }
+}
+
+QList<Dataset*> Dataset::details() const {
+    QList<Dataset*> live;
+    for (const QPointer<Dataset>& detail : details_) {
+        if (detail)
+            live.append(detail);
+    }
+    return live;
 }
 
 void Dataset::masterChanged() {
@@ -354,26 +390,26 @@ int Dataset::fieldIndex(const QString& name) const {
     return -1;
 }
 
-const Field& Dataset::field(const QString& name) const {
+int Dataset::existingFieldIndex(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
         throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
-    return fields_[i];
+    return i;
+}
+
+const Field& Dataset::field(const QString& name) const {
+    return fields_[existingFieldIndex(name)];
 }
 
 QVariant Dataset::value(const QString& name) const {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+    const int i = existingFieldIndex(name);
     if (editing())
         return buffer_[i];
     return current_ >= 0 ? valueAt(current_, i) : QVariant();
 }
 
 void Dataset::setValue(const QString& name, const QVariant& value) {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw DatasetError(QStringLiteral("%1: Field '%2' not found.").arg(objectName(), name));
+    const int i = existingFieldIndex(name);
     if (!editing()) {
         if (!autoEdit_ || !active())
             throw DatasetError(
@@ -639,8 +675,7 @@ void Dataset::moveTo(int row) {
 }
 
 void Dataset::setRecNo(int row) {
-    if (editing())
-        post();
+    checkBrowseMode();
     moveTo(row);
 }
 
@@ -653,8 +688,7 @@ void Dataset::last() {
 }
 
 void Dataset::next() {
-    if (editing())
-        post();
+    checkBrowseMode();
     if (current_ >= recordCount() - 1) {
         eof_ = true;
         return;
@@ -664,8 +698,7 @@ void Dataset::next() {
 }
 
 void Dataset::prior() {
-    if (editing())
-        post();
+    checkBrowseMode();
     if (current_ <= 0) {
         bof_ = true;
         return;
@@ -678,8 +711,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value) {
     const int i = fieldIndex(fieldName);
     if (i < 0 || !active())
         return false;
-    if (editing())
-        post();
+    checkBrowseMode();
     if (isQuery()) {
         for (int row = 0; row < recordCount(); ++row) {
             if (queryRows_[std::size_t(row)][i] == value) {
@@ -695,8 +727,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value) {
 bool Dataset::locate(const Filter& wanted) {
     if (!active() || isQuery())
         return false;
-    if (editing())
-        post();
+    checkBrowseMode();
     const Filter condition = activeCondition() && wanted;
     Statement find =
         db_.prepare(QStringLiteral("SELECT t.rowid FROM ") + quoted(table_) + QStringLiteral(" t") +
@@ -736,10 +767,9 @@ Dataset::Row Dataset::newRecord() const {
     return row;
 }
 
-void Dataset::insert() {
+void Dataset::insert(const QVariantMap& initialValues) {
     requireTable("insert");
-    if (editing())
-        post();
+    checkBrowseMode();
     if (copyOnAppend_ && current_ >= 0) {
         buffer_ = rowAt(current_);
         if (rowIdAlias_ >= 0)
@@ -753,10 +783,14 @@ void Dataset::insert() {
         if (detail >= 0 && master_->active() && !master_->isEmpty())
             buffer_[detail] = master_->value(masterField_);
     }
-    original_ = buffer_;
     setState(State::Insert);
     if (onNewRecord)
         onNewRecord(*this);
+    for (auto value = initialValues.cbegin(); value != initialValues.cend(); ++value)
+        buffer_[existingFieldIndex(value.key())] = value.value();
+    // What the program filled in is where the row starts; only the user's changes make it
+    // worth keeping when it is left.
+    original_ = buffer_;
     Q_EMIT dataChanged();
 }
 
@@ -800,7 +834,7 @@ qint64 Dataset::writeRow() {
         if (f.lookup || !changed || (f.autoIncrement && v.isNull()))
             continue;
         columns << quoted(f.name);
-        values << storedValue(v, f.type);
+        values << storedValue(v, f);
     }
     if (state_ == State::Insert) {
         const QString sql =
@@ -825,6 +859,7 @@ qint64 Dataset::writeRow() {
 void Dataset::post() {
     if (!editing())
         return;
+    updateRecord();
     if (beforePost)
         beforePost(*this);
     checkRequired();
@@ -839,7 +874,7 @@ void Dataset::post() {
         rowId = writeRow();
     } catch (const SqlError& error) {
         if (onPostError && onPostError(*this, error) == PostErrorAction::Abort)
-            return; // the row stays in edit for the user to correct
+            throw PostAborted(objectName()); // the row stays in edit for the user to correct
         throw;
     }
     buffer_.clear();

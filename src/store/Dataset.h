@@ -3,6 +3,7 @@
 #include "Sqlite.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -23,7 +24,8 @@ struct Field {
     bool visible = true;
     bool required = false;
     bool autoIncrement = false;
-    int size = 0; // characters of a VARCHAR or CHAR column, else 0
+    bool notNull = false; // the column refuses NULL, so an emptied text is stored as ''
+    int size = 0;         // characters of a VARCHAR or CHAR column, else 0
     QVariant defaultValue;
 
     // A lookup field shows `resultColumn` of the row of `table` whose `keyColumn` equals this
@@ -72,6 +74,15 @@ private:
     QString message_;
 };
 
+// A post that the dataset's post-error rule abandoned after telling the user why. The row
+// stays in edit, and the command that needed the post (a move, a filter, a Save) stops here;
+// whoever reports errors shows nothing more for it.
+class PostAborted : public DatasetError {
+public:
+    explicit PostAborted(const QString& datasetName)
+        : DatasetError(datasetName + QStringLiteral(": the row was not saved.")) {}
+};
+
 // A data-aware dataset over a table or a query: a current row, the states Browse, Edit and
 // Insert, and row-at-a-time editing. A table dataset keeps only the ordered row ids of its rows
 // and reads row values in small pages on demand, so a million rows open at once.
@@ -113,8 +124,10 @@ public:
     Filter equalsFilter(const QString& column, const QVariant& value) const {
         return Filter::equals(column, value, filterCase_);
     }
-    // Detail rows follow the master's current row: detailField = master's masterField.
+    // Detail rows follow the master's current row: detailField = master's masterField. Before
+    // the master leaves its row, its details leave theirs (see checkBrowseMode()).
     void setMaster(Dataset* master, const QString& masterField, const QString& detailField);
+    QList<Dataset*> details() const;
 
     void open();
     void close();
@@ -122,9 +135,19 @@ public:
     // Reads the rows again, staying on the current row where it still exists. A pending edit
     // is posted first when something was changed (as before a filter or order change).
     void refresh();
+    // Leaves a pending edit before the row is left: the bound editors write what they show,
+    // then a changed row is posted and an unchanged one (also a new row nobody typed into) is
+    // cancelled. Every move, filter, refresh and master change goes through here, so a row
+    // whose post fails stays current until the user saves or cancels it.
+    void checkBrowseMode();
 
     State state() const { return state_; }
     bool editing() const { return state_ == State::Edit || state_ == State::Insert; }
+    // Whether the pending row differs from what it started as.
+    bool modified() const;
+    // Asks every editor bound to the row to write what it shows into it, as leaving the
+    // editor would; post() and checkBrowseMode() do this first.
+    void updateRecord();
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recNo() const { return current_; } // 0-based; -1 when empty
@@ -140,9 +163,15 @@ public:
     // Moves to the first row, in the dataset's order, that meets the condition (table datasets).
     bool locate(const Filter& condition);
 
-    void insert();
-    void append() { insert(); }
+    // Starts a new row. `initialValues` are the program's own values for it (the Notebook a
+    // Note belongs to, say): like the master key and the defaults they are not a change of
+    // the user's, so a new row left with nothing else typed is cancelled, not stored.
+    void insert(const QVariantMap& initialValues = {});
+    void append(const QVariantMap& initialValues = {}) { insert(initialValues); }
     void edit();
+    // Writes the pending row. A refused row stays in edit and the post throws: DatasetError
+    // for a missing required value, PostAborted when the post-error rule abandoned it, the
+    // engine's SqlError otherwise.
     void post();
     void cancel();
     void deleteRecord();
@@ -163,7 +192,8 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     qint64 rowIdAt(int row) const;
 
-    // Rules attached by the data module.
+    // Rules of the data module, which owns the dataset and outlives every window. Windows
+    // never set these: they connect to the signals, which end with the window.
     std::function<void(Dataset&)> beforePost;
     std::function<void(Dataset&)> afterPost;
     std::function<void(Dataset&)> onNewRecord;
@@ -172,6 +202,8 @@ public:
 Q_SIGNALS:
     // The current row moved or its values changed.
     void dataChanged();
+    // Editors bound to the row write what they show into it now (see updateRecord()).
+    void recordUpdateRequested();
     void stateChanged(Dataset::State state);
     // The rows were read anew (open, close, refresh, filter or order change).
     void rowsReset();
@@ -186,6 +218,7 @@ private:
     using Row = QVariantList;
 
     void loadFields();
+    int existingFieldIndex(const QString& name) const; // throws DatasetError for an unknown name
     void loadRows();
     void loadQueryRows();
     void readQueryResult(Statement& statement);
@@ -207,7 +240,6 @@ private:
     bool sortsAfter(qint64 rowId, qint64 otherRowId);
     bool matchesCondition(qint64 rowId);
     void setState(State state);
-    void checkBrowseMode();
     void masterChanged();
     Statement& cached(const QString& sql) const;
     void requireTable(const char* operation) const;
@@ -228,6 +260,7 @@ private:
     bool filtered_ = false;
     Qt::CaseSensitivity filterCase_ = Qt::CaseSensitive;
     Dataset* master_ = nullptr;
+    QList<QPointer<Dataset>> details_;
     QString masterField_;
     QString detailField_;
 

@@ -234,6 +234,15 @@ std::vector<SchemaObject> ruleObjects(const TableLayout& table) {
     }
     for (SchemaObject& trigger : fitTriggers(table))
         objects.push_back(std::move(trigger));
+    if (table.singleRow) {
+        const QString name = table.name + QStringLiteral("_single_row");
+        const QString t = quoteIdentifier(table.name);
+        objects.push_back(
+            {QStringLiteral("trigger"), name,
+             QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN EXISTS (SELECT 1 FROM %2) "
+                            "BEGIN SELECT RAISE(ABORT, 'The table %3 holds one row only.'); END")
+                 .arg(quoteIdentifier(name), t, table.name)});
+    }
     return objects;
 }
 

@@ -80,6 +80,7 @@ struct TableLayout {
     int initialColumnCount = 1;            // the leading columns a new table is first created with
     std::vector<VersionStep> versionSteps; // the schema check's version tests, in order
     QStringList obsoleteColumns;           // columns the schema check removes when present
+    bool singleRow = false;                // the table holds one row at most (settings)
 
     // Case-insensitive, as the program's statements spell names freely.
     const ColumnLayout* findColumn(QStringView column) const;

@@ -552,6 +552,14 @@ void Tdm::attachRules() {
             state_.CurrentContactId = tbAddrM->integer(QStringLiteral("cid"));
     });
 
+    // An included person needs a name however the row is stored: Save in its window, or the
+    // Note being left with the entry still open.
+    tbPer->beforePost = [](Dataset& ds) {
+        if (ds.text(QStringLiteral("sname")).isEmpty() &&
+            ds.text(QStringLiteral("gname")).isEmpty())
+            throw DatasetError(Tdm::personNameRequired());
+    };
+
     tbSys->onNewRecord = [](Dataset& ds) { ds.setValue(QStringLiteral("DefaultFontSize"), 8); };
     tbSys->beforePost = [](Dataset& ds) {
         if (ds.integer(QStringLiteral("DefaultFontSize")) <= 7) {
@@ -590,6 +598,10 @@ void Tdm::attachRules() {
                        "to make it unique."));
 }
 
+QString Tdm::personNameRequired() {
+    return QStringLiteral("A Surname or Given Name must be entered\r\n\r\nSelect OK to continue");
+}
+
 // Runners ------------------------------------------------------------------------------------
 
 void Tdm::runQuery(Dataset& query, const QString& sql, const QVariantList& values) {
@@ -604,8 +616,11 @@ void Tdm::RunSQL(const QString& sql, const QVariantList& values) {
 
 void Tdm::RunProg(const QString& sql, int position, const QVariantList& values) {
     RunSQL(sql, values);
-    if (progress)
-        progress(std::clamp(position, 0, 100));
+    reportProgress(position);
+}
+
+void Tdm::reportProgress(int position) {
+    Q_EMIT progressChanged(std::clamp(position, 0, 100));
 }
 
 void Tdm::RptSQL(const QString& sql, const QVariantList& values) {

@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 struct AppState;
@@ -24,6 +23,9 @@ public:
     void ConnectDatabase();
     // Closes every dataset and the connection.
     void disconnectDatabase();
+
+    // Why an included person's row was refused.
+    static QString personNameRequired();
 
     // A dataset by its name ("tbNote", "dqMisc"); throws DatasetError for an unknown name.
     Dataset& dataset(const QString& name) const;
@@ -45,8 +47,8 @@ public:
     // Closes every table dataset, then every query, so that no table is held open.
     void CloseAllDatasets();
 
-    // Called with each progress position of RunProg; the main window shows it.
-    std::function<void(int position)> progress;
+    // Tells the progress position (0 to 100) of a long operation; the main window shows it.
+    void reportProgress(int position);
 
     // The datasets, by the names the windows use.
     Dataset *tbConfig, *tbNote, *tbCor, *tbRes, *tbDoc, *tbPer, *tbCgy, *tbCtgySearch, *tbSys,
@@ -61,6 +63,9 @@ public:
 
     const std::vector<Dataset*>& tables() const { return tables_; }
     const std::vector<Dataset*>& queries() const { return queries_; }
+
+Q_SIGNALS:
+    void progressChanged(int position);
 
 private:
     void createDatasets();

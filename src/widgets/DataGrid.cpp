@@ -1,7 +1,7 @@
 #include "DataGrid.h"
 
 #include "CollapsibleHeader.h"
-#include "DataErrors.h"
+#include "ErrorReport.h"
 #include "store/AppState.h"
 #include "store/DatasetModel.h"
 

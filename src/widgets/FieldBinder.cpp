@@ -1,6 +1,6 @@
 #include "FieldBinder.h"
 
-#include "DataErrors.h"
+#include "ErrorReport.h"
 #include "store/Dataset.h"
 
 #include <QCheckBox>
@@ -39,6 +39,7 @@ FieldBinder::FieldBinder(Dataset* dataset, QObject* parent)
     , dataset_(dataset) {
     connect(dataset, &Dataset::dataChanged, this, &FieldBinder::refresh);
     connect(dataset, &Dataset::stateChanged, this, &FieldBinder::refresh);
+    connect(dataset, &Dataset::recordUpdateRequested, this, &FieldBinder::commit);
 }
 
 bool FieldBinder::canChange() const {

@@ -21,7 +21,8 @@ class QWidget;
 // read-only.
 //
 // Text editors write each keystroke. Editors whose text is only a value once it is complete
-// (dates) write when they lose the focus, or when commit() is called before the row is posted.
+// (dates) write when they lose the focus, or when the dataset asks for the row's values before
+// it is posted or left.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +44,8 @@ public:
     // A memo (long text) field.
     void bindMemo(QPlainTextEdit* editor, const QString& field);
 
-    // Writes what the editors show and the row does not hold yet (as leaving them would).
+    // Writes what the editors show and the row does not hold yet (as leaving them would); the
+    // dataset asks for this before it posts or leaves the row.
     void commit();
     // Shows the row's values again and sets whether the editors can change them.
     void refresh();

@@ -1,7 +1,7 @@
 #include "PropertyGrid.h"
 
 #include "CollapsibleHeader.h"
-#include "DataErrors.h"
+#include "ErrorReport.h"
 #include "store/Dataset.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "RecordNavigator.h"
 
-#include "DataErrors.h"
 #include "DataGrid.h"
+#include "ErrorReport.h"
 #include "store/Dataset.h"
 #include "store/MessageBoxes.h"
 

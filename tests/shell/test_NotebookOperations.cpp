@@ -31,7 +31,8 @@ protected:
         state.ProgramDir = QStringLiteral(PELMAR_PROGRAM_DIR);
         dm.ConnectDatabase();
         UpgradeSchema(dm.dBase);
-        dm.progress = [this](int position) { positions.push_back(position); };
+        QObject::connect(&dm, &Tdm::progressChanged,
+                         [this](int position) { positions.push_back(position); });
         ops.showProgressBar = [this](bool visible) { progressBar.push_back(visible); };
     }
 

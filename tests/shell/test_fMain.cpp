@@ -3,6 +3,7 @@
 #include "shell/fIntroduction.h"
 #include "shell/fMain.h"
 #include "store/AppState.h"
+#include "store/DataDirectory.h"
 #include "store/Schema.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
@@ -55,19 +56,9 @@ protected:
     ScriptedInteraction ui;
 };
 
-TEST_F(MainWindowTest, CreationResolvesTheDataDirectoryAndSetsTheCaption) {
-    ui.answer(MessageButton::Yes);
-    TfmMain created(state, dm);
-    EXPECT_EQ(created.windowTitle(), state.ProductName + QLatin1Char(' ') + state.FileVersion);
-    EXPECT_EQ(state.DataDir, state.DefaultDataDir);
-    EXPECT_FALSE(state.DataDirChoiceCancelled);
-}
-
-TEST_F(MainWindowTest, DecliningAtCreationLeavesTheWindowUnshown) {
-    TfmMain created(state, dm); // the question and the picker go unanswered
-    EXPECT_TRUE(state.DataDirChoiceCancelled);
-    EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Action Cancelled"));
-    EXPECT_FALSE(created.isVisible());
+TEST_F(MainWindowTest, TheCaptionIsTheProductAndItsVersion) {
+    const TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    EXPECT_EQ(main.windowTitle(), state.ProductName + QLatin1Char(' ') + state.FileVersion);
 }
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyDirectoryShowsTheIntroduction) {
@@ -247,6 +238,7 @@ TEST_F(MainWindowTest, ModuleNumbersSwitchTheDisplay) {
 
 TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceAndDecliningLeavesItEmpty) {
     ui.answer(MessageButton::Yes);
+    ResolveDataDirectory(state);
     TfmMain created(state, dm);
     TempDir next;
     ui.answer(MessageButton::No);
@@ -266,19 +258,6 @@ TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_TRUE(ui.messages().front().text.contains(state.DataDir));
     EXPECT_FALSE(QFile::exists(state.SettingsFile));
-}
-
-TEST_F(MainWindowTest, ASecondProgramOnTheSameDirectoryIsRefused) {
-    const QString dir = program.mkdir(QStringLiteral("shared"));
-    TfmMain& first = startOn(dir);
-    first.FormShow();
-    AppState otherState = state;
-    Tdm otherDm(otherState);
-    TfmMain second(otherState, otherDm);
-    second.FormShow();
-    EXPECT_TRUE(otherState.DataDirChoiceCancelled);
-    EXPECT_FALSE(otherDm.dBase.isOpen());
-    EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Pelmar is already running"));
 }
 
 } // namespace

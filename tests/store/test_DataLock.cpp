@@ -18,9 +18,10 @@ TEST(DataLock, SecondHolderIsToldTheDirectoryIsInUse) {
     DataLock second;
     const auto refused = second.acquire(tmp.path());
     ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(QStringLiteral("in use by another Pelmar")))
-        << refused->toStdString();
-    EXPECT_TRUE(refused->contains(tmp.path()));
+    EXPECT_TRUE(refused->message.contains(QStringLiteral("in use by another Pelmar")))
+        << refused->message.toStdString();
+    EXPECT_TRUE(refused->message.contains(tmp.path()));
+    EXPECT_TRUE(refused->inUse);
     EXPECT_FALSE(second.isHeld());
 
     // The lock file stays behind when released, and never blocks the next holder.
@@ -40,7 +41,8 @@ TEST(DataLock, DirectoryThatCannotBeWrittenIsReported) {
     QFile::setPermissions(dir,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(QStringLiteral("cannot be created"))) << refused->toStdString();
+    EXPECT_TRUE(refused->message.contains(QStringLiteral("cannot be created")))
+        << refused->message.toStdString();
 }
 
 TEST(DataLock, MissingDirectoryIsReported) {
@@ -48,7 +50,9 @@ TEST(DataLock, MissingDirectoryIsReported) {
     DataLock lock;
     const auto refused = lock.acquire(tmp.filePath(QStringLiteral("missing")));
     ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(QStringLiteral("pelmar.lck")));
+    EXPECT_TRUE(refused->message.contains(QStringLiteral("pelmar.lck")));
+    EXPECT_FALSE(refused->inUse);
+    EXPECT_EQ(refused->caption(), QStringLiteral("Pelmar cannot use its data directory"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class DatasetTest : public ::testing::Test {
@@ -255,11 +257,12 @@ TEST_F(DatasetTest, PostErrorCanAbortSilentlyAndKeepTheRowInEdit) {
         return Dataset::PostErrorAction::Abort;
     };
     cgy.open();
-    for (int i = 0; i < 2; ++i) {
-        cgy.insert();
-        cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
-        cgy.post();
-    }
+    cgy.insert();
+    cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
+    cgy.post();
+    cgy.insert();
+    cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
+    EXPECT_THROW(cgy.post(), PostAborted);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(cgy.state(), Dataset::State::Insert);
     cgy.cancel();
@@ -268,6 +271,98 @@ TEST_F(DatasetTest, PostErrorCanAbortSilentlyAndKeepTheRowInEdit) {
     cgy.insert();
     cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
     EXPECT_THROW(cgy.post(), SqlError);
+}
+
+// After a post that failed, the row stays current: every way of leaving it is refused until
+// the user saves or cancels, and the edit can never be written over another row.
+TEST_F(DatasetTest, ARowWhosePostFailedCannotBeLeft) {
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX note_subject ON note (SUBJECT)"));
+    for (const char* subject : {"alpha", "bravo", "charlie"})
+        addNote(1, QString::fromLatin1(subject));
+    notes.onPostError = [](Dataset&, const SqlError&) { return Dataset::PostErrorAction::Abort; };
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves = {
+        {"next", [&] { notes.next(); }},
+        {"prior", [&] { notes.prior(); }},
+        {"first", [&] { notes.first(); }},
+        {"setRecNo", [&] { notes.setRecNo(2); }},
+        {"locate", [&] { notes.locate(QStringLiteral("SUBJECT"), QStringLiteral("charlie")); }},
+        {"filter", [&] { notes.setFilter(Filter::equals(QStringLiteral("NBID"), 1)); }},
+        {"refresh", [&] { notes.refresh(); }},
+        {"insert", [&] { notes.insert(); }},
+    };
+    notes.open();
+    notes.setFiltered(true);
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        notes.setRecNo(1); // bravo
+        notes.edit();
+        notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("alpha"));
+        EXPECT_THROW(leave(), PostAborted);
+        EXPECT_EQ(notes.state(), Dataset::State::Edit);
+        EXPECT_EQ(notes.recNo(), 1);
+        notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("bravo, edited"));
+        notes.post();
+    }
+    EXPECT_EQ(subjects(notes), (QStringList{"alpha", "bravo, edited", "charlie"}));
+}
+
+TEST_F(DatasetTest, ANewRowNobodyTypedIntoIsDroppedWhenLeft) {
+    addNote(1, QStringLiteral("alpha"));
+    addNote(1, QStringLiteral("bravo"));
+    notes.open();
+    // The program's own values for the row are where it starts, not a change.
+    notes.insert({{QStringLiteral("NBID"), 1}});
+    EXPECT_EQ(notes.integer(QStringLiteral("NBID")), 1);
+    EXPECT_FALSE(notes.modified());
+    notes.first();
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+    EXPECT_EQ(notes.recordCount(), 2);
+    // Typing into it makes it worth keeping.
+    notes.insert({{QStringLiteral("NBID"), 1}});
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("charlie"));
+    notes.first();
+    EXPECT_EQ(subjects(notes), (QStringList{"alpha", "bravo", "charlie"}));
+    // An edit that changed nothing writes nothing.
+    notes.edit();
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("alpha"));
+    notes.next();
+    EXPECT_EQ(notes.state(), Dataset::State::Browse);
+    EXPECT_THROW(notes.insert({{QStringLiteral("NOSUCH"), 1}}), DatasetError);
+}
+
+TEST_F(DatasetTest, ADetailRowThatCannotBeStoredKeepsTheMasterWhereItIs) {
+    addNote(1, QStringLiteral("one"));
+    addNote(1, QStringLiteral("two"));
+    Dataset cor(db, QStringLiteral("tbCor"));
+    cor.setTable(QStringLiteral("cor"), {QStringLiteral("ITEM")});
+    cor.setMaster(&notes, QStringLiteral("ITEM"), QStringLiteral("item"));
+    cor.setRequiredFields({QStringLiteral("NAME")});
+    notes.open();
+    cor.open();
+    cor.insert();
+    cor.setValue(QStringLiteral("NBID"), 7); // a change, but without the required name
+    EXPECT_THROW(notes.next(), DatasetError);
+    EXPECT_EQ(notes.recNo(), 0);
+    EXPECT_EQ(cor.state(), Dataset::State::Insert);
+    cor.cancel();
+    notes.next();
+    EXPECT_EQ(notes.recNo(), 1);
+}
+
+TEST_F(DatasetTest, AnEmptiedTextIsStoredAsNoValue) {
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX cgy_description ON cgy (DESCRIPTION)"));
+    Dataset cgy(db, QStringLiteral("tbCgy"));
+    cgy.setTable(QStringLiteral("cgy"), {QStringLiteral("CATEGORY")});
+    cgy.open();
+    for (const char* category : {"BIRTH", "DEATH"}) {
+        cgy.insert();
+        cgy.setValue(QStringLiteral("CATEGORY"), QString::fromLatin1(category));
+        cgy.setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("typed"));
+        cgy.setValue(QStringLiteral("DESCRIPTION"), QString(QLatin1String("")));
+        cgy.post();
+    }
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT count(*) FROM cgy WHERE DESCRIPTION IS NULL")).toInt(), 2);
 }
 
 TEST_F(DatasetTest, NavigationLocateAndDelete) {

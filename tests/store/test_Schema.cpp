@@ -257,9 +257,13 @@ TEST_F(SchemaTest, SystemSettingsGetTheNewFontSizeRule) {
                     "(SELECT * FROM pelsys ORDER BY USERNAME)")
                   .toString(),
               str("a8,b12"));
+    // One settings row from now on; rows an older version left are kept.
+    failure("INSERT INTO pelsys (USERNAME) VALUES ('c')");
+    run("DELETE FROM pelsys");
     run("INSERT INTO pelsys (USERNAME) VALUES ('c')");
     EXPECT_EQ(value("SELECT DEFAULTFONTSIZE FROM pelsys WHERE USERNAME = 'c'").toInt(), 8);
     failure("UPDATE pelsys SET DEFAULTFONTSIZE = 7");
+    failure("INSERT INTO pelsys (USERNAME) VALUES ('d')");
 }
 
 TEST_F(SchemaTest, SourcesLoseTitleShortAndKeepColumnsTheLayoutDoesNotKnow) {

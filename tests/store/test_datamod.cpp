@@ -57,7 +57,7 @@ TEST_F(DataModuleTest, RunSqlOnAnEmptyTableLeavesAnOpenEmptyResult) {
               {QStringLiteral("o'brien"), QStringLiteral("O'BRIEN")});
     EXPECT_EQ(dm.dqMisc->text(QStringLiteral("category")), QStringLiteral("O'BRIEN"));
     std::vector<int> positions;
-    dm.progress = [&](int p) { positions.push_back(p); };
+    QObject::connect(&dm, &Tdm::progressChanged, [&](int p) { positions.push_back(p); });
     dm.RunProg(QStringLiteral("delete from pelcgy"), 50);
     EXPECT_EQ(positions, std::vector<int>{50});
 }
@@ -115,12 +115,15 @@ TEST_F(DataModuleTest, LocationIsComposedFromItsParts) {
 
 TEST_F(DataModuleTest, DuplicateAbbreviatedNameIsReportedAndNothingIsWritten) {
     dm.TablesAB(0);
-    for (const char* surname : {"Somerset Heritage Centre", "Somerset Archives"}) {
+    const auto add = [&](const char* surname, const QString& shortName) {
         dm.tbAddrM->insert();
         dm.tbAddrM->setValue(QStringLiteral("sname"), QString::fromLatin1(surname));
         dm.tbAddrM->setValue(QStringLiteral("shortname"), QStringLiteral("SHC"));
+        dm.tbAddrM->setValue(QStringLiteral("shortname"), shortName);
         dm.tbAddrM->post();
-    }
+    };
+    add("Somerset Heritage Centre", QStringLiteral("SHC"));
+    EXPECT_THROW(add("Somerset Archives", QStringLiteral("SHC")), PostAborted);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Input Error"));
     EXPECT_TRUE(ui.messages()[0].text.startsWith(
@@ -129,15 +132,22 @@ TEST_F(DataModuleTest, DuplicateAbbreviatedNameIsReportedAndNothingIsWritten) {
     dm.tbAddrM->cancel();
     EXPECT_EQ(count(QStringLiteral("peladm")), 1);
     EXPECT_EQ(state.CurrentContactId, dm.tbAddrM->integer(QStringLiteral("cid")));
+
+    // An Abbreviated Name typed and cleared again is no name, and no two such collide.
+    add("Bath Record Office", QString(QLatin1String("")));
+    add("Wells Cathedral Library", QString(QLatin1String("")));
+    EXPECT_EQ(count(QStringLiteral("peladm")), 3);
 }
 
 TEST_F(DataModuleTest, DuplicateCategoryInAnyCaseIsReported) {
     dm.tbCgy->open();
-    for (const char* name : {"Census", "CENSUS"}) {
+    const auto add = [&](const char* name) {
         dm.tbCgy->insert();
         dm.tbCgy->setValue(QStringLiteral("Category"), QString::fromLatin1(name));
         dm.tbCgy->post();
-    }
+    };
+    add("Census");
+    EXPECT_THROW(add("CENSUS"), PostAborted);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Duplicate Category"));
     EXPECT_EQ(count(QStringLiteral("pelcgy")), 1);

@@ -147,6 +147,11 @@ public:
         table_.versionSteps = std::move(steps);
         return *this;
     }
+    // The database refuses a second row.
+    Table& singleRow() {
+        table_.singleRow = true;
+        return *this;
+    }
     Table& obsolete(std::initializer_list<const char*> columns) {
         table_.obsoleteColumns = names(columns);
         return *this;

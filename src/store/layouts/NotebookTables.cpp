@@ -72,7 +72,8 @@ TableLayout pelsys() {
                      integer("SHOWHINT"),
                      integer("GROUPLISTS"),
                  })
-        .versionSteps({majorBelow(5, {3, 5})});
+        .versionSteps({majorBelow(5, {3, 5})})
+        .singleRow();
 }
 
 TableLayout pelmar() {

@@ -1,0 +1,67 @@
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "store/AppState.h"
+#include "store/DataLock.h"
+#include "support/ScriptedInteraction.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The start settles and locks the data directory before any window exists, so a refusal
+// leaves no half-made window behind and ends the program with its own exit code.
+class StartupTest : public ::testing::Test {
+protected:
+    std::optional<int> open(const QString& dataDir = {}) {
+        CommandLine commandLine;
+        commandLine.dataDir = dataDir;
+        return openDataDirectory(commandLine, state, lock);
+    }
+
+    TempDir program;
+    AppState state = initialAppState(program.path());
+    DataLock lock;
+    ScriptedInteraction ui;
+};
+
+TEST_F(StartupTest, TheGivenDirectoryIsMadeAndLocked) {
+    const QString given = program.filePath(QStringLiteral("given"));
+    EXPECT_EQ(open(given), std::nullopt);
+    EXPECT_EQ(state.DataDir, given);
+    EXPECT_TRUE(lock.isHeld());
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(StartupTest, DecliningToChooseADirectoryEndsTheProgramQuietly) {
+    EXPECT_EQ(open(), 0); // the question and the folder picker go unanswered
+    EXPECT_TRUE(state.DataDirChoiceCancelled);
+    EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Action Cancelled"));
+    EXPECT_FALSE(lock.isHeld());
+}
+
+TEST_F(StartupTest, RefusalsEndWithExitCodeOneAndSayWhy) {
+    const QString shared = program.mkdir(QStringLiteral("shared"));
+    DataLock otherPelmar;
+    ASSERT_FALSE(otherPelmar.acquire(shared).has_value());
+    const QString aFile = program.filePath(QStringLiteral("file"));
+    QFile(aFile).open(QIODevice::WriteOnly);
+    struct Case {
+        QString dir;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {shared, "Pelmar is already running"},
+        {aFile + QStringLiteral("/data"), "Data Directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(open(c.dir), 1);
+        EXPECT_EQ(ui.messages().back().caption, QString::fromLatin1(c.caption));
+        EXPECT_FALSE(lock.isHeld());
+    }
+}
+
+} // namespace
