@@ -1,4 +1,6 @@
+#include "notebook/NotePage.h"
 #include "notebook/fNotebook.h"
+#include "shell/NotebookOperations.h"
 #include "shell/OpenLink.h"
 #include "shell/fIntroduction.h"
 #include "shell/fMain.h"
@@ -14,11 +16,18 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -47,6 +56,8 @@ protected:
             assignments);
         return dir;
     }
+
+    QString parishNotebook();
 
     TempDir program;
     AppState state = initialAppState(program.path());
@@ -258,6 +269,172 @@ TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_TRUE(ui.messages().front().text.contains(state.DataDir));
     EXPECT_FALSE(QFile::exists(state.SettingsFile));
+}
+
+// A data directory with the Notebook "Parish" (3) as the default, holding one Note.
+QString MainWindowTest::parishNotebook() {
+    return dataWithSettings(QStringLiteral(
+        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0); "
+        "INSERT INTO pelmar (NBID, SUBJECT) VALUES (3, 'Banns')"));
+}
+
+TEST_F(MainWindowTest, TextTypedAfterManyModuleSwitchesIsSaved) {
+    TfmMain& main = startOn(parishNotebook());
+    main.show();
+    std::mt19937 random(20261215);
+    const int modules[] = {TfmMain::Notebook,   TfmMain::NotebookManager, TfmMain::AddressBook,
+                           TfmMain::Categories, TfmMain::Introduction,    TfmMain::Sources};
+    for (int i = 0; i < 20; ++i) {
+        main.ShowModule(modules[random() % std::size(modules)]);
+        if (random() % 2)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    main.ShowModule(TfmMain::Notebook);
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    notebook->NoteEditExecute();
+    notebook->notePage()->rve->insertPlainText(QStringLiteral("Banns read at St Mary's."));
+    notebook->NoteSaveExecute();
+    EXPECT_TRUE(dm.dBase.scalar(QStringLiteral("SELECT DETAILS FROM pelmar"))
+                    .toString()
+                    .contains(QStringLiteral("Banns read at St Mary's.")));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+// A switch may come from inside the shown module's own event (a link followed in a Note): the
+// module is let go at once and deleted only when control is back in the event loop.
+TEST_F(MainWindowTest, AModuleLeftIsDeletedOnlyOnceItsEventsAreOver) {
+    TfmMain& main = startOn(parishNotebook());
+    main.show();
+    QPointer<QWidget> left = main.moduleWindow();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(main.ShowModule(TfmMain::AddressBook));
+    EXPECT_FALSE(dm.tbNote->active());
+    EXPECT_TRUE(left);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(left);
+}
+
+TEST_F(MainWindowTest, ANoteThatCannotBeStoredKeepsTheNotebookShown) {
+    TfmMain& main = startOn(parishNotebook());
+    main.show();
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    notebook->NoteEditExecute();
+    notebook->notePage()->rve->insertPlainText(QStringLiteral("Banns read."));
+    dm.dBase.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON pelmar BEGIN "
+                                 "SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_FALSE(main.ShowModule(TfmMain::AddressBook));
+    EXPECT_EQ(main.moduleWindow(), notebook);
+    EXPECT_TRUE(dm.tbNote->editing());
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_TRUE(ui.messages().back().text.contains(QStringLiteral("disk full")));
+    // Nor does the program end over it.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&main, &close);
+    EXPECT_FALSE(close.isAccepted());
+    dm.dBase.exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(main.ShowModule(TfmMain::AddressBook));
+    EXPECT_TRUE(dm.dBase.scalar(QStringLiteral("SELECT DETAILS FROM pelmar"))
+                    .toString()
+                    .contains(QStringLiteral("Banns read.")));
+}
+
+// The number a Save issues and the Note that carries it are stored together or not at all.
+TEST_F(MainWindowTest, AFailedSaveUsesUpNoFileNumber) {
+    TfmMain& main = startOn(parishNotebook());
+    main.show();
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    dm.dBase.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON pelmar BEGIN "
+                                 "SELECT RAISE(ABORT, 'disk full'); END"));
+    notebook->NoteNewExecute();
+    notebook->notePage()->dbeSubject->setText(QStringLiteral("Burial"));
+    notebook->NoteSaveExecute();
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT COUNTER FROM pelcfg")).toInt(), 0);
+    EXPECT_EQ(state.FileNoCounter, 0);
+    EXPECT_TRUE(dm.tbNote->editing());
+    dm.dBase.exec(QStringLiteral("DROP TRIGGER refuse"));
+    notebook->NoteSaveExecute();
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT COUNTER FROM pelcfg")).toInt(), 1);
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM pelmar")).toInt(), 2);
+}
+
+TEST_F(MainWindowTest, AfterAFailedStartOnlyCommandsWithoutDataCanBeUsed) {
+    const QString dir = program.mkdir(QStringLiteral("damaged"));
+    QFile file(dir + QStringLiteral("/pelmar.db"));
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    TfmMain& main = startOn(dir);
+    main.FormShow();
+    QStringList enabled;
+    for (QAction* command : main.findChildren<QAction*>()) {
+        if (command->isEnabled() && !command->menu() && !command->text().isEmpty())
+            enabled << command->text();
+    }
+    enabled.sort();
+    EXPECT_EQ(enabled, (QStringList{"Exit", "Getting Started", "Reset Data Path"}));
+}
+
+TEST_F(MainWindowTest, TheNotebookManagerSettlesAPendingNoteAndForgetsARemovedNotebook) {
+    TfmMain& main = startOn(parishNotebook());
+    main.show();
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    notebook->NoteNewExecute();
+    notebook->notePage()->dbeSubject->setText(QStringLiteral("Burial"));
+    ui.answer(MessageButton::No); // drop the new Note
+    main.ShowModule(TfmMain::NotebookManager);
+    EXPECT_TRUE(ui.messages().back().text.startsWith(
+        QStringLiteral("The Note being edited has not been saved.")));
+    EXPECT_FALSE(dm.tbNote->editing());
+    EXPECT_FALSE(main.NoteBar->isVisibleTo(&main));
+    for (QAction* noteCommand : notebook->findChildren<QAction*>(QStringLiteral("NoteNew")))
+        EXPECT_FALSE(noteCommand->isEnabled());
+
+    ui.answer(MessageButton::Yes);
+    ASSERT_TRUE(main.notebookOperations().DeleteNotebook(3));
+    EXPECT_EQ(state.ActiveNotebookId, 0);
+    EXPECT_FALSE(main.aNotebook->isEnabled());
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT DEFAULTNBID FROM pelsys")).toInt(), 0);
+    EXPECT_EQ(dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM pelmar")).toInt(), 0);
+}
+
+TEST_F(MainWindowTest, TheTransferTableIsMadeAtStart) {
+    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    main.FormShow();
+    EXPECT_TRUE(dm.dBase
+                    .scalar(QStringLiteral(
+                        "SELECT EXISTS (SELECT 1 FROM sqlite_schema WHERE name = 'pelxfr')"))
+                    .toBool());
+}
+
+// Options' Cancel drops what was typed; whatever wrote the settings row before, there is one.
+TEST_F(MainWindowTest, OptionsKeepOneSettingsRowAndCancelDropsTheChanges) {
+    TfmMain& main = startOn(parishNotebook());
+    main.FormShow();
+    dm.dBase.exec(QStringLiteral("DELETE FROM pelsys"));
+    main.notebookOperations().SetDefaultNotebook({3, QStringLiteral("Parish")});
+    ui.answer([this](QDialog& window) {
+        dm.tbSys->setValue(QStringLiteral("DefaultFontSize"), 14);
+        window.reject();
+        return int(QDialog::Rejected);
+    });
+    main.SystemConfigurationExecute();
+    ui.answer([this](QDialog& window) {
+        dm.tbSys->setValue(QStringLiteral("DefaultFont"), QStringLiteral("Liberation Serif"));
+        window.accept();
+        return int(QDialog::Accepted);
+    });
+    main.SystemConfigurationExecute();
+    Statement rows = dm.dBase.prepare(
+        QStringLiteral("SELECT DEFAULTNBID, DEFAULTFONTSIZE, DEFAULTFONT FROM pelsys"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toInt(), 3);
+    EXPECT_EQ(rows.value(1).toInt(), 8);
+    EXPECT_EQ(rows.value(2).toString(), QStringLiteral("Liberation Serif"));
+    EXPECT_FALSE(rows.next());
 }
 
 } // namespace
