@@ -9,6 +9,7 @@
 #include "notebook/fRepositoryAvailable.h"
 #include "store/DatasetModel.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
 
@@ -266,6 +267,46 @@ TEST_F(SubRecordsTest, AnEntryLeftPendingByEscapeIsKeptWhenTheNoteChangesOrTheWi
     w.correspondencePage()->newAction()->trigger();
     window.reset();
     EXPECT_EQ(scalar(QStringLiteral("SELECT ITEM FROM pelcor WHERE NAME = 'Taunton'")), firstNote);
+}
+
+// A new entry nobody typed into is dropped when its Note is left; one that breaks its rules
+// keeps the Note where it is until the user corrects or cancels it.
+TEST_F(SubRecordsTest, AnEntryLeftEmptyIsDroppedAndAPersonNeedsANameHoweverItIsStored) {
+    TfmNotebook& w = show(notebookId);
+    const std::pair<SubRecordPage*, const char*> pages[] = {
+        {w.correspondencePage(), "pelcor"},
+        {w.researchPage(), "pelres"},
+        {w.personsPage(), "pelper"},
+        {w.documentsPage(), "peldoc"},
+    };
+    for (const auto& [page, table] : pages) {
+        SCOPED_TRACE(table);
+        ui.answer([](QDialog& window) {
+            window.show();
+            QTest::keyClick(&window, Qt::Key_Escape);
+            return window.result();
+        });
+        page->newAction()->trigger();
+        ASSERT_TRUE(notes().locate(QStringLiteral("Item"), firstNote));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
+        ASSERT_TRUE(notes().locate(QStringLiteral("Item"), note));
+    }
+
+    ui.answer([](QDialog& window) {
+        window.show();
+        type(static_cast<TfmNotebookPersons&>(window).dbeEventRin, QStringLiteral("42"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        return window.result();
+    });
+    w.personsPage()->newAction()->trigger();
+    const std::size_t before = ui.messages().size();
+    EXPECT_FALSE(runReportingErrors([&] { notes().locate(QStringLiteral("Item"), firstNote); }));
+    ASSERT_EQ(ui.messages().size(), before + 1);
+    EXPECT_TRUE(ui.messages().back().text.startsWith(
+        QStringLiteral("A Surname or Given Name must be entered")));
+    EXPECT_EQ(notes().integer(QStringLiteral("Item")), note);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pelper")), 0);
+    dm.tbPer->cancel();
 }
 
 TEST_F(SubRecordsTest, ResearchItemsCanBeChangedInTheGrid) {
