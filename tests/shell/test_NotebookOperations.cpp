@@ -16,6 +16,8 @@
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <zip.h>
 
 namespace {
@@ -534,6 +536,45 @@ TEST_F(NotebookOperationsTest, AFailedOrDeclinedMergeLeavesEverythingAsItWas) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(progressBar, (std::vector<bool>{true, false}));
     EXPECT_EQ(ops.mergeSource().nbid, 0);
+}
+
+// A Notebook deleted or merged away is no longer the open or the default one, so nothing
+// later reads or writes into a Notebook that is not there.
+TEST_F(NotebookOperationsTest, ARemovedNotebookIsNeitherOpenNorDefault) {
+    const std::pair<const char*, std::function<void(qint64 removed, qint64 other)>> removals[] = {
+        {"delete",
+         [&](qint64 removed, qint64) {
+             ui.answer(MessageButton::Yes);
+             ASSERT_TRUE(ops.DeleteNotebook(removed));
+         }},
+        {"merge",
+         [&](qint64 removed, qint64 other) {
+             ops.setMergeSource({removed, QStringLiteral("Trip")});
+             ops.setMergeDestination({other, QStringLiteral("Voyage")});
+             ui.answer(MessageButton::Yes);
+             ASSERT_TRUE(ops.MergeNotebooks());
+         }},
+    };
+    int removedNotices = 0;
+    ops.activeNotebookRemoved = [&] { ++removedNotices; };
+    for (const auto& [name, remove] : removals) {
+        SCOPED_TRACE(name);
+        const qint64 trip = addNotebook(QStringLiteral("Trip"));
+        const qint64 voyage = addNotebook(QStringLiteral("Voyage") + QString::number(trip));
+        ops.SetDefaultNotebook({trip, QStringLiteral("Trip")});
+        state.ActiveNotebookId = trip;
+        remove(trip, voyage);
+        EXPECT_EQ(state.ActiveNotebookId, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT DefaultNBID FROM pelsys")), 0);
+        EXPECT_EQ(dm.tbSys->active() ? dm.tbSys->integer(QStringLiteral("DefaultNBID")) : 0, 0);
+        // Removing another Notebook leaves the open one alone.
+        state.ActiveNotebookId = voyage;
+        const qint64 spare = addNotebook(QStringLiteral("Spare") + QString::number(trip));
+        ui.answer(MessageButton::Yes);
+        ASSERT_TRUE(ops.DeleteNotebook(spare));
+        EXPECT_EQ(state.ActiveNotebookId, voyage);
+    }
+    EXPECT_EQ(removedNotices, 2);
 }
 
 // The sample Notebook ------------------------------------------------------------------------
