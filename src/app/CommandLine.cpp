@@ -2,16 +2,17 @@
 
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
+#include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
-#include "store/Interaction.h"
-#include "store/MessageBoxes.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
+#include "ui/MessageBoxes.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

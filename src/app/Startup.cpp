@@ -1,14 +1,15 @@
 #include "Startup.h"
 
 #include "CommandLine.h"
+#include "shell/DataDirectoryChoice.h"
 #include "shell/QtInteraction.h"
 #include "shell/fMain.h"
 #include "shell/fTitle.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
-#include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/ErrorReport.h"
 
 #include <QApplication>

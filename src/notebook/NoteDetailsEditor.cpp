@@ -6,8 +6,8 @@
 #include "NoteSymbolWindow.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
-#include "store/Interaction.h"
-#include "store/MessageBoxes.h"
+#include "ui/Interaction.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/Actions.h"
 
 #include <QAction>

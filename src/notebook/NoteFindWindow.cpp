@@ -1,6 +1,6 @@
 #include "NoteFindWindow.h"
 
-#include "store/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

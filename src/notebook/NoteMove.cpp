@@ -1,8 +1,8 @@
 #include "NoteMove.h"
 
 #include "store/AppState.h"
-#include "store/Interaction.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
 
 void moveTaggedNotes(Tdm& dm, qint64 fromNotebookId, qint64 toNotebookId) {
     Transaction transaction(dm.dBase);

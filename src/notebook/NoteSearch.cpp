@@ -1,10 +1,10 @@
 #include "NoteSearch.h"
 
 #include "store/AppState.h"
-#include "store/MessageBoxes.h"
 #include "store/TableLayout.h"
 #include "store/TextSearch.h"
 #include "store/datamod.h"
+#include "ui/MessageBoxes.h"
 
 #include <QScopeGuard>
 

@@ -3,7 +3,7 @@
 #include "NotebookHost.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
-#include "store/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"

@@ -1,7 +1,7 @@
 #include "SubRecordWindow.h"
 
 #include "store/Dataset.h"
-#include "store/Interaction.h"
+#include "ui/Interaction.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/FieldBinder.h"
 
@@ -13,11 +13,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-
-int showModalWindow(QDialog& window, int mode) {
-    window.setProperty("tag", mode);
-    return Interaction::current().runModal(window);
-}
 
 SubRecordWindow::SubRecordWindow(Dataset& dataset, const QString& caption, QWidget* parent)
     : QDialog(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ModalWindow.h"
+
 #include <QDialog>
 
 class Dataset;
@@ -10,10 +12,6 @@ class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-// Shows a window modally with its mode number, as the main window's openers do: the mode is
-// the window's "tag" property, read when the window is shown.
-int showModalWindow(QDialog& window, int mode);
 
 // The shape shared by the modal windows in which one sub-record of a Note (a correspondence
 // entry, a research item, an included person, an associated document) is added, copied or

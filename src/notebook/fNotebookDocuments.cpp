@@ -1,9 +1,9 @@
 #include "fNotebookDocuments.h"
 
 #include "store/Dataset.h"
-#include "store/Interaction.h"
-#include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
+#include "ui/MessageBoxes.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "fNotebookPersons.h"
 
 #include "store/Dataset.h"
-#include "store/Interaction.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
 
 #include <QComboBox>
 

@@ -3,8 +3,8 @@
 #include "fRepositoryAvailable.h"
 #include "fResourcesAvailable.h"
 #include "store/Dataset.h"
-#include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/FieldBinder.h"
 
 #include <QCheckBox>

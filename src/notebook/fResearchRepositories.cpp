@@ -1,8 +1,8 @@
 #include "fResearchRepositories.h"
 
 #include "store/DatasetModel.h"
-#include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/DataGrid.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "store/AppState.h"
 #include "store/Archive.h"
-#include "store/Interaction.h"
-#include "store/MessageBoxes.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
+#include "ui/MessageBoxes.h"
 
 #include <QFileInfo>
 

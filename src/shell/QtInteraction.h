@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Interaction.h"
+#include "ui/Interaction.h"
 
 #include <QMessageBox>
 #include <memory>

@@ -1,21 +1,22 @@
 #include "fMain.h"
 
+#include "DataDirectoryChoice.h"
 #include "NotebookManagerPanel.h"
 #include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
-#include "notebook/SubRecordWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
-#include "store/Interaction.h"
-#include "store/MessageBoxes.h"
 #include "store/Schema.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
+#include "ui/MessageBoxes.h"
 #include "widgets/Actions.h"
+#include "widgets/ModalWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,8 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     buildNotebookManager();
 
     connect(&dm_, &Tdm::progressChanged, this, &TfmMain::SetProgress);
+    connect(&dm_, &Tdm::ruleNotice, this,
+            [](const QString& caption, const QString& text) { ShowNotice(1, caption, text); });
 }
 
 TfmMain::~TfmMain() = default;

@@ -1,7 +1,7 @@
 #include "fNoteBookPreferences.h"
 
-#include "store/Interaction.h"
 #include "store/datamod.h"
+#include "ui/Interaction.h"
 #include "widgets/PropertyGrid.h"
 
 #include <QDialogButtonBox>

@@ -6,20 +6,29 @@
 
 struct AppState;
 
+// Where the data directory is kept and whether a folder can serve as one. These say what they
+// found; asking the user is the start-up's business.
+
 // Sets state.SettingsFile and state.DefaultDataDir for state.ProgramDir.
 void placeSettings(AppState& state);
 
-// Reads the stored data directory and, when it is missing or unusable, lets the user take the
-// default location or pick a folder. Sets DataDir and DataDirChoiceCancelled; stores the
-// result in the settings file. When the user declines, tells them the program will end.
-void ResolveDataDirectory(AppState& state);
+// The data directory the settings file names: state.DataDir when there is no settings file
+// yet, empty when it names none.
+struct StoredDataDirectory {
+    QString dir;
+    QString problem; // why the settings file could not be read, for the user; empty when read
+};
+StoredDataDirectory readStoredDataDirectory(const AppState& state);
 
-// Stores an empty data directory, so that the next resolution asks the user. False (after
-// telling the user) when the settings file cannot be written.
-bool forgetDataDirectory(const AppState& state);
+// Writes `dir` into the settings file; why not, for the user, when it cannot be written.
+std::optional<QString> writeStoredDataDirectory(const AppState& state, const QString& dir);
 
-// The system folder picker; the chosen folder's path, or empty when cancelled.
-QString BrowseForFolder(const QString& title, const QString& initialFolder = {});
+// Whether `dir` can hold the program's data: nothing for a usable folder, an empty text for
+// one that does not exist (nothing to explain), else why not, for the user.
+std::optional<QString> dataDirectoryProblem(const QString& dir);
+
+// Makes the default data directory; why not, for the user, when it cannot be made.
+std::optional<QString> createDefaultDataDirectory(const QString& dir);
 
 // Uses `dir` as the data directory without asking and without touching the settings file,
 // creating it when missing. Returns an error message when it cannot be used.

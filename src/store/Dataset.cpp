@@ -873,8 +873,8 @@ void Dataset::post() {
     try {
         rowId = writeRow();
     } catch (const SqlError& error) {
-        if (onPostError && onPostError(*this, error) == PostErrorAction::Abort)
-            throw PostAborted(objectName()); // the row stays in edit for the user to correct
+        if (onPostError)
+            onPostError(*this, error); // the row stays in edit for the user to correct
         throw;
     }
     buffer_.clear();

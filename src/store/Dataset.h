@@ -74,13 +74,18 @@ private:
     QString message_;
 };
 
-// A post that the dataset's post-error rule abandoned after telling the user why. The row
-// stays in edit, and the command that needed the post (a move, a filter, a Save) stops here;
-// whoever reports errors shows nothing more for it.
-class PostAborted : public DatasetError {
+// A post that a rule of the data module refused (a duplicate key the user typed, say), with
+// the notice that tells the user why. The row stays in edit, and the command that needed the
+// post (a move, a filter, a Save) stops here.
+class PostRefused : public DatasetError {
 public:
-    explicit PostAborted(const QString& datasetName)
-        : DatasetError(datasetName + QStringLiteral(": the row was not saved.")) {}
+    PostRefused(const QString& caption, const QString& message)
+        : DatasetError(message)
+        , caption_(caption) {}
+    QString caption() const { return caption_; }
+
+private:
+    QString caption_;
 };
 
 // A data-aware dataset over a table or a query: a current row, the states Browse, Edit and
@@ -90,7 +95,6 @@ class Dataset : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class PostErrorAction { Fail, Abort };
 
     Dataset(Database& db, const QString& name, QObject* parent = nullptr);
     ~Dataset() override;
@@ -170,8 +174,8 @@ public:
     void append(const QVariantMap& initialValues = {}) { insert(initialValues); }
     void edit();
     // Writes the pending row. A refused row stays in edit and the post throws: DatasetError
-    // for a missing required value, PostAborted when the post-error rule abandoned it, the
-    // engine's SqlError otherwise.
+    // for a missing required value, PostRefused when the post-error rule turned the engine's
+    // error into a notice, the engine's SqlError otherwise.
     void post();
     void cancel();
     void deleteRecord();
@@ -197,7 +201,8 @@ public:
     std::function<void(Dataset&)> beforePost;
     std::function<void(Dataset&)> afterPost;
     std::function<void(Dataset&)> onNewRecord;
-    std::function<PostErrorAction(Dataset&, const SqlError&)> onPostError;
+    // May throw PostRefused in place of the engine's error; returning lets that error through.
+    std::function<void(Dataset&, const SqlError&)> onPostError;
 
 Q_SIGNALS:
     // The current row moved or its values changed.

@@ -1,8 +1,6 @@
 #include "datamod.h"
 
 #include "AppState.h"
-#include "Interaction.h"
-#include "MessageBoxes.h"
 #include "StoreDatabase.h"
 
 namespace {
@@ -501,18 +499,12 @@ void Tdm::disconnectDatabase() {
 
 namespace {
 
-// Post-error rule of the datasets whose unique key the user types: the failed post is
-// abandoned and the row stays in edit; a duplicate key gets the dataset's own message.
-std::function<Dataset::PostErrorAction(Dataset&, const SqlError&)>
-duplicateKeyMessage(QString caption, QString text) {
+// Post-error rule of the datasets whose unique key the user types: a duplicate key is refused
+// with the dataset's own notice; any other error is the engine's own.
+std::function<void(Dataset&, const SqlError&)> duplicateKeyNotice(QString caption, QString text) {
     return [caption, text](Dataset&, const SqlError& error) {
-        if (error.isDuplicateKey()) {
-            ShowNotice(1, caption, text);
-        } else {
-            Interaction::current().showMessage({MessageIcon::Error, QString(), error.message(),
-                                                MessageButton::Ok, MessageButton::Ok, true});
-        }
-        return Dataset::PostErrorAction::Abort;
+        if (error.isDuplicateKey())
+            throw PostRefused(caption, text);
     };
 }
 
@@ -561,13 +553,14 @@ void Tdm::attachRules() {
     };
 
     tbSys->onNewRecord = [](Dataset& ds) { ds.setValue(QStringLiteral("DefaultFontSize"), 8); };
-    tbSys->beforePost = [](Dataset& ds) {
+    // A font size below the minimum is raised to it, and the window is told so.
+    tbSys->beforePost = [this](Dataset& ds) {
         if (ds.integer(QStringLiteral("DefaultFontSize")) <= 7) {
-            ShowNotice(1, QStringLiteral("Input Error"),
-                       QStringLiteral("The Font Size entered is below the allowed minimum. Please "
-                                      "enter a value of 8 or greater.\r\n\r\nSelect OK to "
-                                      "continue . . ."));
             ds.setValue(QStringLiteral("DefaultFontSize"), 8);
+            Q_EMIT ruleNotice(QStringLiteral("Input Error"),
+                              QStringLiteral("The Font Size entered is below the allowed minimum. "
+                                             "Please enter a value of 8 or greater.\r\n\r\nSelect "
+                                             "OK to continue . . ."));
         }
     };
 
@@ -579,20 +572,19 @@ void Tdm::attachRules() {
                                                     ds.text(QStringLiteral("Country")));
     };
     tbLocations->onPostError = [](Dataset& ds, const SqlError&) {
-        ShowNotice(1, QStringLiteral("Record not saved"),
-                   QStringLiteral("An error occurred when saving the Location.\r\n\r\nSelect OK "
-                                  "to continue . . ."));
         ds.cancel();
-        return Dataset::PostErrorAction::Fail;
+        throw PostRefused(QStringLiteral("Record not saved"),
+                          QStringLiteral("An error occurred when saving the Location.\r\n\r\n"
+                                         "Select OK to continue . . ."));
     };
 
-    const auto abbreviatedName = duplicateKeyMessage(
+    const auto abbreviatedName = duplicateKeyNotice(
         QStringLiteral("Input Error"),
         QStringLiteral("The Abbreviated Name entered already exists. \r\nPlease amend the "
                        "Abbreviated Name to make it unique."));
     tbAddrM->onPostError = abbreviatedName;
     tbRepositryName->onPostError = abbreviatedName;
-    tbCgy->onPostError = duplicateKeyMessage(
+    tbCgy->onPostError = duplicateKeyNotice(
         QStringLiteral("Duplicate Category"),
         QStringLiteral("The Category entered already exists.\r\nPlease amend the Category Name "
                        "to make it unique."));

@@ -66,6 +66,8 @@ public:
 
 Q_SIGNALS:
     void progressChanged(int position);
+    // A rule changed what the user entered, and the window should say so in a notice.
+    void ruleNotice(const QString& caption, const QString& text);
 
 private:
     void createDatasets();

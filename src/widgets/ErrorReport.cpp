@@ -1,8 +1,8 @@
 #include "ErrorReport.h"
 
 #include "store/Dataset.h"
-#include "store/MessageBoxes.h"
 #include "store/Sqlite.h"
+#include "ui/MessageBoxes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,7 +69,8 @@ QString errorLogFile() {
 void reportCommandError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const PostAborted&) {
+    } catch (const PostRefused& refused) {
+        ShowNotice(1, refused.caption(), refused.message());
         return;
     } catch (...) {
     }

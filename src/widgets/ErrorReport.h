@@ -14,8 +14,8 @@
 void setErrorLogFile(const QString& path);
 QString errorLogFile();
 
-// Reports the error that stopped a command. A post that its rule already explained stops
-// silently.
+// Reports the error that stopped a command; a post that a rule refused gets the rule's own
+// notice.
 void reportCommandError(std::exception_ptr error);
 
 // Runs a change that the user started from a widget (an edit, a post, a move of the current

@@ -3,7 +3,7 @@
 #include "DataGrid.h"
 #include "ErrorReport.h"
 #include "store/Dataset.h"
-#include "store/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 #include "NotebookData.h"
 
 #include "notebook/NoteSearch.h"
-#include "store/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "shell/NotebookOperations.h"
 #include "store/AppState.h"
 #include "store/Archive.h"
-#include "store/MessageBoxes.h"
 #include "store/Schema.h"
 #include "store/datamod.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
+#include "ui/MessageBoxes.h"
 
 #include <QDir>
 #include <QTextCursor>

@@ -1,5 +1,6 @@
 #include "notebook/NotePage.h"
 #include "notebook/fNotebook.h"
+#include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
 #include "shell/OpenLink.h"
 #include "shell/fIntroduction.h"

@@ -248,13 +248,13 @@ TEST_F(DatasetTest, LookupFieldsShowTheOtherTablesValue) {
     EXPECT_THROW(notes.setValue(QStringLiteral("categorytext"), QStringLiteral("x")), DatasetError);
 }
 
-TEST_F(DatasetTest, PostErrorCanAbortSilentlyAndKeepTheRowInEdit) {
+TEST_F(DatasetTest, PostErrorRuleCanRefuseWithItsOwnNoticeAndKeepTheRowInEdit) {
     Dataset cgy(db, QStringLiteral("tbCgy"));
     cgy.setTable(QStringLiteral("cgy"), {QStringLiteral("CATEGORY")});
     int reported = 0;
     cgy.onPostError = [&](Dataset&, const SqlError& e) {
         reported += e.isDuplicateKey() ? 1 : 100;
-        return Dataset::PostErrorAction::Abort;
+        throw PostRefused(QStringLiteral("Duplicate Category"), QStringLiteral("exists"));
     };
     cgy.open();
     cgy.insert();
@@ -262,7 +262,7 @@ TEST_F(DatasetTest, PostErrorCanAbortSilentlyAndKeepTheRowInEdit) {
     cgy.post();
     cgy.insert();
     cgy.setValue(QStringLiteral("CATEGORY"), QStringLiteral("BIRTH"));
-    EXPECT_THROW(cgy.post(), PostAborted);
+    EXPECT_THROW(cgy.post(), PostRefused);
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(cgy.state(), Dataset::State::Insert);
     cgy.cancel();
@@ -279,7 +279,9 @@ TEST_F(DatasetTest, ARowWhosePostFailedCannotBeLeft) {
     db.exec(QStringLiteral("CREATE UNIQUE INDEX note_subject ON note (SUBJECT)"));
     for (const char* subject : {"alpha", "bravo", "charlie"})
         addNote(1, QString::fromLatin1(subject));
-    notes.onPostError = [](Dataset&, const SqlError&) { return Dataset::PostErrorAction::Abort; };
+    notes.onPostError = [](Dataset&, const SqlError&) {
+        throw PostRefused(QStringLiteral("Input Error"), QStringLiteral("The subject exists."));
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> leaves = {
         {"next", [&] { notes.next(); }},
         {"prior", [&] { notes.prior(); }},
@@ -297,7 +299,7 @@ TEST_F(DatasetTest, ARowWhosePostFailedCannotBeLeft) {
         notes.setRecNo(1); // bravo
         notes.edit();
         notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("alpha"));
-        EXPECT_THROW(leave(), PostAborted);
+        EXPECT_THROW(leave(), PostRefused);
         EXPECT_EQ(notes.state(), Dataset::State::Edit);
         EXPECT_EQ(notes.recNo(), 1);
         notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("bravo, edited"));

@@ -17,6 +17,17 @@ protected:
         ensureTransferTable(dm.dBase);
     }
 
+    // The refusal a post ends in; the test fails when it is not refused.
+    static PostRefused refusal(const std::function<void()>& post) {
+        try {
+            post();
+        } catch (const PostRefused& refused) {
+            return refused;
+        }
+        ADD_FAILURE() << "the post was not refused";
+        return PostRefused({}, {});
+    }
+
     qint64 count(const QString& table) {
         return dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
     }
@@ -96,9 +107,12 @@ TEST_F(DataModuleTest, SystemFontSizeBelowEightIsRaisedWithOneNotice) {
     dm.tbSys->insert();
     EXPECT_EQ(dm.tbSys->integer(QStringLiteral("DefaultFontSize")), 8);
     dm.tbSys->setValue(QStringLiteral("DefaultFontSize"), 6);
+    QStringList notices;
+    QObject::connect(&dm, &Tdm::ruleNotice,
+                     [&](const QString& caption, const QString&) { notices << caption; });
     dm.tbSys->post();
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Input Error"));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Input Error")});
+    EXPECT_TRUE(ui.messages().empty()); // the data module tells; the window shows
     EXPECT_EQ(dm.dBase.scalar(QStringLiteral("select DEFAULTFONTSIZE from pelsys")).toInt(), 8);
 }
 
@@ -123,10 +137,9 @@ TEST_F(DataModuleTest, DuplicateAbbreviatedNameIsReportedAndNothingIsWritten) {
         dm.tbAddrM->post();
     };
     add("Somerset Heritage Centre", QStringLiteral("SHC"));
-    EXPECT_THROW(add("Somerset Archives", QStringLiteral("SHC")), PostAborted);
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Input Error"));
-    EXPECT_TRUE(ui.messages()[0].text.startsWith(
+    const PostRefused refused = refusal([&] { add("Somerset Archives", QStringLiteral("SHC")); });
+    EXPECT_EQ(refused.caption(), QStringLiteral("Input Error"));
+    EXPECT_TRUE(refused.message().startsWith(
         QStringLiteral("The Abbreviated Name entered already exists. \r\n")));
     EXPECT_EQ(dm.tbAddrM->state(), Dataset::State::Insert);
     dm.tbAddrM->cancel();
@@ -147,9 +160,7 @@ TEST_F(DataModuleTest, DuplicateCategoryInAnyCaseIsReported) {
         dm.tbCgy->post();
     };
     add("Census");
-    EXPECT_THROW(add("CENSUS"), PostAborted);
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Duplicate Category"));
+    EXPECT_EQ(refusal([&] { add("CENSUS"); }).caption(), QStringLiteral("Duplicate Category"));
     EXPECT_EQ(count(QStringLiteral("pelcgy")), 1);
 }
 

@@ -54,9 +54,14 @@ TEST_F(ErrorReportTest, EachKindOfErrorIsShownAndUnexpectedOnesLogged) {
     }
 }
 
-TEST_F(ErrorReportTest, APostItsRuleAlreadyExplainedStopsSilently) {
-    EXPECT_FALSE(runReportingErrors([] { throw PostAborted(QStringLiteral("tbCgy")); }));
-    EXPECT_TRUE(ui.messages().empty());
+TEST_F(ErrorReportTest, APostARuleRefusedGetsTheRulesOwnNotice) {
+    EXPECT_FALSE(runReportingErrors([] {
+        throw PostRefused(QStringLiteral("Duplicate Category"), QStringLiteral("It exists."));
+    }));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Duplicate Category"));
+    EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(log().isEmpty());
     EXPECT_TRUE(runReportingErrors([] {}));
 }
 

@@ -1,5 +1,5 @@
-#include "store/MessageBoxes.h"
 #include "support/ScriptedInteraction.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

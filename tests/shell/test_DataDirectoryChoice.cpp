@@ -1,3 +1,4 @@
+#include "shell/DataDirectoryChoice.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "support/FileContents.h"
