@@ -4,8 +4,8 @@
 // have a goal of under 0.2 s median. Qt's own HTML reading and writing of the same document is the
 // baseline, measured in the same run.
 #include "RatioReporter.h"
-#include "notebook/RtfReader.h"
-#include "notebook/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QApplication>
 #include <QBuffer>

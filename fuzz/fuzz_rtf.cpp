@@ -1,8 +1,8 @@
 // libFuzzer target for the RTF reading paths: the reader into a QTextDocument, the plain text
 // the text search indexes, and the writer on whatever document the reader built.
-#include "notebook/RtfReader.h"
-#include "notebook/RtfWriter.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

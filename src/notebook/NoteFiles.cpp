@@ -1,10 +1,10 @@
 #include "NoteFiles.h"
 
 #include "FileNumbering.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
-#include "store/RtfParser.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/RtfParser.h"
+#include "richtext/RtfPlainText.h"
 #include "store/Sqlite.h"
 
 #include <QFile>

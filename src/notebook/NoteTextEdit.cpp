@@ -1,7 +1,7 @@
 #include "NoteTextEdit.h"
 
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QHelpEvent>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "TextSearch.h"
 
 #include "LayoutSql.h"
-#include "RtfPlainText.h"
+#include "richtext/RtfPlainText.h"
 #include "Sqlite.h"
 #include "TableLayout.h"
 

@@ -6,7 +6,7 @@
 #include "notebook/NotePage.h"
 #include "notebook/NoteRuler.h"
 #include "notebook/NoteSymbolWindow.h"
-#include "notebook/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "NotebookData.h"
 #include "notebook/NoteFiles.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QBuffer>
 #include <QFile>

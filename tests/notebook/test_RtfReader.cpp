@@ -1,6 +1,6 @@
 #include "DocumentDump.h"
-#include "notebook/RtfReader.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "notebook/RtfReader.h"
-#include "notebook/RtfWriter.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QDir>
 #include <QFile>

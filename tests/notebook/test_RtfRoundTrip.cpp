@@ -1,7 +1,7 @@
 #include "DocumentDump.h"
-#include "notebook/RtfReader.h"
-#include "notebook/RtfWriter.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

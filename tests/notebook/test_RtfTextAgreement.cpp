@@ -2,8 +2,8 @@
 // RtfReader builds. Both must hold the same text, or a search finds words the user cannot see or
 // misses words on the screen.
 #include "DocumentDump.h"
-#include "notebook/RtfReader.h"
-#include "store/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "notebook/RtfReader.h"
+#include "richtext/RtfReader.h"
 #include "shell/NotebookOperations.h"
 #include "store/AppState.h"
 #include "store/Archive.h"

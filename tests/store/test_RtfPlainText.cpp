@@ -1,4 +1,4 @@
-#include "store/RtfPlainText.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QDir>
 #include <QFile>

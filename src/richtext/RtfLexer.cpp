@@ -13,17 +13,6 @@ bool isAsciiDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 bool isTextCharacter(QChar c) {
     const char16_t u = c.unicode();
     return u != u'\\' && u != u'{' && u != u'}' && u != u'\r' && u != u'\n' && u != 0;
@@ -170,4 +159,15 @@ void RtfLexer::skipGroup() {
             pos_ += c == u'\\' ? 2 : 1;
         }
     }
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
 }

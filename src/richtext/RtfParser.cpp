@@ -122,17 +122,6 @@ std::unique_ptr<QStringDecoder> decoderForCodePage(int codePage) {
     return std::make_unique<QStringDecoder>("windows-1252");
 }
 
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Text that the document shows: characters that an editor takes for paragraph or line breaks,
 // objects or frames become spaces, since only control words make those.
 QString shownText(QString text) {

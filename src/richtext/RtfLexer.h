@@ -29,6 +29,9 @@ struct RtfToken {
 // truncated escape ends quietly, \binN never reads past the input, and groups nested deeper
 // than maxDepth are flattened into the deepest kept group, so the tokens always come with
 // balanced, bounded groups. The first '}' that closes the outermost group ends the document.
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexValue(QChar c);
+
 class RtfLexer {
 public:
     static constexpr int maxDepth = 256;

@@ -1,6 +1,6 @@
 #include "RtfReader.h"
 
-#include "store/RtfParser.h"
+#include "RtfParser.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
