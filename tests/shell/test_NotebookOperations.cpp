@@ -622,6 +622,27 @@ void writeRawZip(const QString& path, const QByteArray& name, const QByteArray& 
     ASSERT_EQ(zip_close(zip), 0);
 }
 
+// A load that is killed leaves the unpacked sample behind. It is unpacked under the system's
+// temporary folder, which the system clears, never in the data directory: with no folder to be
+// made there, the load is refused.
+TEST_F(NotebookOperationsTest, TheSampleIsUnpackedUnderTheSystemsTemporaryFolder) {
+    const QString blocked = dir.filePath(QStringLiteral("a file, not a folder"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    const QByteArray previous = qgetenv("TMPDIR");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(blocked));
+    const SampleLoadResult result = ops.LoadSampleNotebook();
+    if (wasSet)
+        qputenv("TMPDIR", previous);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_EQ(result, SampleLoadResult::Failed);
+    EXPECT_TRUE(lastMessage().text.contains(
+        QStringLiteral("No temporary folder can be created in ") + blocked))
+        << lastMessage().text.toStdString();
+    EXPECT_EQ(names(), QStringList());
+}
+
 TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNothing) {
     const QString program = dir.mkdir(QStringLiteral("program"));
     const QString archive = program + QStringLiteral("/sample.zip");
@@ -663,7 +684,39 @@ TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNo
         {"not a database", [&] { file(QStringLiteral("sample.db"), QByteArray(4096, 'x')); },
          QStringLiteral("file is not a database")},
         {"a table missing", [&] { alteredSample(QStringLiteral("DROP TABLE xpeldoc")); },
-         QStringLiteral("no such table: sample.xpeldoc")},
+         QStringLiteral("sample.db has no table xpeldoc.")},
+        {"a column missing",
+         [&] { alteredSample(QStringLiteral("ALTER TABLE xpelcor DROP COLUMN reply")); },
+         QStringLiteral("the table xpelcor of sample.db has no stored column reply.")},
+        // A view or a virtual table could compute rows without end from a file of a few
+        // kilobytes, and a generated column a value of any size for every row.
+        {"a view",
+         [&] {
+             alteredSample(QStringLiteral("ALTER TABLE xpelmar RENAME TO notes; CREATE VIEW "
+                                          "xpelmar AS SELECT * FROM notes"));
+         },
+         QStringLiteral("xpelmar in sample.db is a view, where a plain table belongs.")},
+        {"a virtual table",
+         [&] {
+             alteredSample(QStringLiteral(
+                 "DROP TABLE xpeldoc; CREATE VIRTUAL TABLE xpeldoc USING fts5(nbid, item, xfer, "
+                 "document, pathname, fileno, format, comments, user1)"));
+         },
+         QStringLiteral("xpeldoc in sample.db is a virtual table, where a plain table belongs.")},
+        {"a generated column",
+         [&] {
+             alteredSample(QStringLiteral("ALTER TABLE xpelper DROP COLUMN user1; ALTER TABLE "
+                                          "xpelper ADD COLUMN user1 AS (hex(zeroblob(1000)))"));
+         },
+         QStringLiteral("the table xpelper of sample.db has no stored column user1.")},
+        {"one row too many",
+         [&] {
+             alteredSample(QStringLiteral(
+                 "INSERT INTO xpelres (item) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                 "i + 1 FROM n LIMIT 1001 - (SELECT count(*) FROM xpelres)) SELECT 1 FROM n"));
+         },
+         QStringLiteral("the table xpelres of sample.db holds 1001 rows; at most 1000 are "
+                        "accepted.")},
         {"a detail row without its Note",
          [&] { alteredSample(QStringLiteral("UPDATE xpelres SET item = 99 WHERE rowid = 5")); },
          QStringLiteral("NOT NULL constraint failed")},
