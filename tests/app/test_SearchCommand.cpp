@@ -87,10 +87,11 @@ TEST_F(SearchCommandTest, ControlCharactersInListedTextAreEscaped) {
                {"A\tB", QString::fromUtf16(u"Pension\x1b[2J claim\n\x07\u009b1m")});
     }
     const CommandResult notebooks = pelmar({"--data-dir", dir.path(), "notebooks"});
-    EXPECT_EQ(notebooks.out, "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t0\t3\n1\tParish\t0\t1\n");
+    EXPECT_EQ(notebooks.out.toStdString(),
+              "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t0\t3\n1\tParish\t0\t1\n");
     const CommandResult found = search({"claim"});
-    EXPECT_EQ(found.out, "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t4\tA\\tB\t"
-                         "Pension\\x1b[2J claim\\n\\x07\\x9b1m\n");
+    EXPECT_EQ(found.out.toStdString(), "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t4\tA\\tB\t"
+                                       "Pension\\x1b[2J claim\\n\\x07\\x9b1m\n");
     EXPECT_EQ(found.err, "");
 }
 
