@@ -75,8 +75,7 @@ const QString sampleNoteColumns =
     QStringLiteral("Category, Subject, Title, RIN, Details, Date, Source, FileNo, Repository, FId");
 const QString sampleFileName = QStringLiteral("sample.db");
 // The sample is some fifty kilobytes; anything far larger is not the program's sample. The
-// size limit also bounds what the sample's tables can hold, as a table keeps its rows in the
-// file.
+// size limit also bounds what the sample's tables hold (see checkSampleTable).
 const ArchiveLimits sampleLimits{16, qint64(64) << 20};
 // The sample has fifteen Notes with a few detail rows each; a small file can still hold
 // millions of empty rows.
@@ -101,10 +100,34 @@ QList<SampleTable> sampleTables() {
     return tables;
 }
 
+// Why the engine's check of the sample table's pages fails, or an empty text. A damaged or
+// forged file can give many rows one long chain of pages, so that they read as far more data
+// than the file holds; the check finds every page that is used twice. It would also test the
+// table's CHECK constraints, whose expressions the file chooses, so those are left out.
+QString damagedPages(Database& db, const QString& table) {
+    QString result;
+    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    runThenCleanUp(
+        [&] {
+            result = db.scalar(QStringLiteral("SELECT quick_check FROM pragma_quick_check(?, "
+                                              "'sample')"),
+                               {table})
+                         .toString();
+        },
+        [&] { db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF")); });
+    if (result == QStringLiteral("ok"))
+        return {};
+    // Without the engine's heading "*** in database sample ***".
+    QStringList lines = result.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
+    return lines.join(QStringLiteral("; "));
+}
+
 // Refuses a sample table that is not what the build writes, before a row of it is read: a view
 // or a virtual table could compute rows without end, and a generated column a value of any size
-// for every row. So each must be a table, with the columns the load reads stored as plain
-// columns, and of at most maxSampleRows rows.
+// for every row. So each must be a table whose pages are sound, with the columns the load reads
+// stored as plain columns, and of at most maxSampleRows rows. As its pages are its own, the
+// table holds no more than the file, whose size the archive's limits bound.
 void checkSampleTable(Database& db, const SampleTable& table) {
     const QString type =
         db.scalar(QStringLiteral("SELECT type FROM pragma_table_list WHERE schema = 'sample' AND "
@@ -119,6 +142,10 @@ void checkSampleTable(Database& db, const SampleTable& table) {
             type == QStringLiteral("view") ? type : type + QStringLiteral(" table");
         throw ArchiveError(QStringLiteral("%1 in %2 is a %3, where a plain table belongs.")
                                .arg(table.name, sampleFileName, kind));
+    }
+    if (const QString damage = damagedPages(db, table.name); !damage.isEmpty()) {
+        throw ArchiveError(QStringLiteral("the table %1 of %2 is damaged (%3).")
+                               .arg(table.name, sampleFileName, damage));
     }
     QSet<QString> stored;
     for (Statement columns = db.prepare(

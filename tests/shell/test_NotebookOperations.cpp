@@ -5,6 +5,7 @@
 #include "store/MessageBoxes.h"
 #include "store/Schema.h"
 #include "store/datamod.h"
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 
@@ -575,6 +576,8 @@ TEST_F(NotebookOperationsTest, LoadSampleAddsTheSampleNotebookWithEveryDetailLin
     EXPECT_EQ(QDir(state.DataDir).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_FALSE(ops.NotebookCreateRefused);
+    // Checking the sample's pages leaves the database's own range checks on.
+    EXPECT_THROW(dm.dBase.run(QStringLiteral("UPDATE pelcfg SET AutoAssign = 2")), SqlError);
 
     // Loading it again stops at the name.
     const QString before = snapshot();
@@ -643,6 +646,54 @@ TEST_F(NotebookOperationsTest, TheSampleIsUnpackedUnderTheSystemsTemporaryFolder
     EXPECT_EQ(names(), QStringList());
 }
 
+// Writes a sample file whose two Notes share one chain of overflow pages, as a forged file can
+// make any number of rows read one long text, each more than the file holds.
+void writeNotesSharingPages(const QString& path) {
+    qint64 root = 0;
+    {
+        Database db;
+        db.open(path);
+        // Large pages, so that both rows start in the table's one page.
+        db.exec(QStringLiteral(
+            "PRAGMA journal_mode = DELETE; PRAGMA page_size = 65536; VACUUM; CREATE TABLE "
+            "xpelmar (Item INTEGER PRIMARY KEY, Category, Subject, Title, RIN, Details, Date, "
+            "Source, FileNo, Repository, FId); INSERT INTO xpelmar (Item, Details) VALUES (1, "
+            "zeroblob(70000)), (2, zeroblob(70000))"));
+        root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = "
+                                        "'xpelmar'"))
+                   .toLongLong();
+    }
+    QByteArray bytes = readFile(path);
+    const auto u16 = [&](qsizetype at) { return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]); };
+    const auto varint = [&](qsizetype& at) {
+        qint64 value = 0;
+        for (int i = 0; i < 8; ++i) {
+            const uchar byte = uchar(bytes[at++]);
+            value = (value << 7) | (byte & 0x7f);
+            if (!(byte & 0x80))
+                return value;
+        }
+        return (value << 8) | uchar(bytes[at++]);
+    };
+    // A page size of 65536 is written as 1.
+    const qsizetype pageSize = u16(16) == 1 ? 65536 : u16(16);
+    const qint64 usable = pageSize - uchar(bytes[20]);
+    const qsizetype page = (root - 1) * pageSize;
+    // Where a cell of the leaf page names its first overflow page: after its payload size, row
+    // id and the part of the payload kept in the page.
+    const auto overflowPointer = [&](int cell) {
+        qsizetype at = page + u16(page + 8 + 2 * cell);
+        const qint64 payload = varint(at);
+        varint(at);
+        const qint64 most = usable - 35;
+        const qint64 least = (usable - 12) * 32 / 255 - 23;
+        const qint64 kept = least + (payload - least) % (usable - 4);
+        return at + (kept <= most ? kept : least);
+    };
+    bytes.replace(overflowPointer(1), 4, bytes.mid(overflowPointer(0), 4));
+    writeFile(path, bytes);
+}
+
 TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNothing) {
     const QString program = dir.mkdir(QStringLiteral("program"));
     const QString archive = program + QStringLiteral("/sample.zip");
@@ -709,6 +760,13 @@ TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNo
                                           "xpelper ADD COLUMN user1 AS (hex(zeroblob(1000)))"));
          },
          QStringLiteral("the table xpelper of sample.db has no stored column user1.")},
+        {"rows sharing pages",
+         [&] {
+             const QString forged = dir.mkdir(QStringLiteral("forged"));
+             writeNotesSharingPages(forged + QStringLiteral("/sample.db"));
+             createArchive(archive, forged, {QStringLiteral("sample.db")});
+         },
+         QStringLiteral("the table xpelmar of sample.db is damaged (")},
         {"one row too many",
          [&] {
              alteredSample(QStringLiteral(
