@@ -19,6 +19,8 @@
 #include <QHash>
 
 #include <cstdio>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -28,6 +30,44 @@ void printError(const QString& text) {
 
 void printLine(const QString& text) {
     std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+// A field of a tab-separated line, with the characters that would break the line or reach the
+// terminal as control codes written as escapes: a backslash as \\, tab, line feed and carriage
+// return as \t, \n and \r, any other control character as \xHH.
+QString escapedField(const QString& text) {
+    QString field;
+    field.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            field += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            field += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            field += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            field += QStringLiteral("\\r");
+            break;
+        default:
+            if (c.category() == QChar::Other_Control)
+                field += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+            else
+                field += c;
+        }
+    }
+    return field;
+}
+
+// One record of a list on standard output: its fields escaped and separated by tabs.
+void printRecord(const QStringList& fields) {
+    QStringList escaped;
+    for (const QString& field : fields)
+        escaped << escapedField(field);
+    printLine(escaped.join(QLatin1Char('\t')));
 }
 
 int refuseArguments(const QString& command, const QStringList& arguments) {
@@ -85,9 +125,8 @@ int runInfo(AppState& state, const QStringList& arguments) {
         return 0;
     return withDatabase(state, [](Database& db) {
         for (const TableSummary& table : summarizeTables(db)) {
-            printLine(QStringList{table.name, table.description, table.version.toString(),
-                                  QString::number(table.rows)}
-                          .join(QLatin1Char('\t')));
+            printRecord({table.name, table.description, table.version.toString(),
+                         QString::number(table.rows)});
         }
     });
 }
@@ -100,7 +139,7 @@ void printSearchResults(const Dataset& results) {
         QStringList line;
         for (const int column : columns)
             line << results.valueAt(row, column).toString();
-        printLine(line.join(QLatin1Char('\t')));
+        printRecord(line);
     }
 }
 
@@ -124,16 +163,12 @@ int runSearch(AppState& state, const QStringList& arguments) {
     }
     return withDataModule(state, [&](Tdm& dm) {
         if (notebook) {
-            const QVariant id = dm.dBase.scalar(
-                QStringLiteral("SELECT NBID FROM pelcfg WHERE NAME = ? ORDER BY NBID"),
-                {*notebook});
-            if (!id.isValid()) {
-                printError(QStringLiteral("there is no Notebook named '%1'. Run 'pelmar search "
-                                          "TEXT' to search all Notebooks.")
-                               .arg(*notebook));
+            const std::variant<qint64, QString> id = notebookNamed(dm.dBase, *notebook);
+            if (const QString* error = std::get_if<QString>(&id)) {
+                printError(*error);
                 return 1;
             }
-            state.ActiveNotebookId = id.toLongLong();
+            state.ActiveNotebookId = std::get<qint64>(id);
         }
         NoteSearch search(dm, state);
         search.setSearchText(rest.first());
@@ -146,23 +181,35 @@ int runSearch(AppState& state, const QStringList& arguments) {
 
 // Notebook commands ---------------------------------------------------------------------------
 
-// Prints the notices the window would show on standard output, without the box's closing
-// "Select OK to continue ..."; questions get the answer of a box closed with Escape, and dialogs
-// are cancelled as in any headless run.
+// Prints the notices the window would show, without the box's closing "Select OK to
+// continue ...": on standard output when the command succeeds, on standard error when it fails
+// (a refusal or an error), so a script sees a command's complaints where it looks for errors.
+// Questions get the answer of a box closed with Escape, and dialogs are cancelled as in any
+// headless run.
 class NoticePrinter final : public Interaction {
 public:
     NoticePrinter()
         : previous_(Interaction::install(this)) {}
-    ~NoticePrinter() override { Interaction::install(previous_); }
+    // Notices not printed by finish() belong to a command that stopped with an error.
+    ~NoticePrinter() override {
+        Interaction::install(previous_);
+        print(stderr);
+    }
     NoticePrinter(const NoticePrinter&) = delete;
     NoticePrinter& operator=(const NoticePrinter&) = delete;
+
+    // Prints the notices as the command's exit code says, and returns it.
+    int finish(int exitCode) {
+        print(exitCode == 0 ? stdout : stderr);
+        return exitCode;
+    }
 
     MessageButton showMessage(const MessageRequest& request) override {
         QString text = request.text;
         const QString closing = noticeText(QString());
         if (text.endsWith(closing))
             text.chop(closing.size());
-        printLine(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        notices_ << text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return escapeAnswer(request.buttons);
     }
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
@@ -181,17 +228,23 @@ public:
     int runModal(QDialog& window) override { return console_.runModal(window); }
 
 private:
+    void print(std::FILE* stream) {
+        for (const QString& notice : std::exchange(notices_, {}))
+            std::fprintf(stream, "%s\n", notice.toLocal8Bit().constData());
+    }
+
     ConsoleInteraction console_;
     Interaction* previous_;
+    QStringList notices_;
 };
 
 // Runs `work` with the Notebook operations on the data module, printing their notices.
 int withNotebookOperations(AppState& state,
                            const std::function<int(Tdm&, NotebookOperations&)>& work) {
     return withDataModule(state, [&](Tdm& dm) {
-        const NoticePrinter notices;
+        NoticePrinter notices;
         NotebookOperations operations(dm, state);
-        return work(dm, operations);
+        return notices.finish(work(dm, operations));
     });
 }
 
@@ -213,10 +266,8 @@ int runNotebooks(AppState& state, const QStringList& arguments) {
                  "SELECT c.NBID, c.Name, coalesce(c.\"Default\", 0), (SELECT count(*) FROM pelmar "
                  "m WHERE m.NBID = c.NBID) FROM pelcfg c ORDER BY c.Name, c.NBID"));
              notebooks.next();) {
-            printLine(QStringList{
-                QString::number(notebooks.int64(0)), notebooks.value(1).toString(),
-                QString::number(notebooks.int64(2)), QString::number(notebooks.int64(3))}
-                          .join(QLatin1Char('\t')));
+            printRecord({QString::number(notebooks.int64(0)), notebooks.value(1).toString(),
+                         QString::number(notebooks.int64(2)), QString::number(notebooks.int64(3))});
         }
         return 0;
     });
@@ -244,23 +295,12 @@ int runDeleteNotebook(AppState& state, const QStringList& arguments) {
     if (!name)
         return 2;
     return withNotebookOperations(state, [&](Tdm& dm, NotebookOperations& operations) {
-        QList<qint64> found;
-        for (Statement rows = dm.dBase.prepare(
-                 QStringLiteral("SELECT NBID FROM pelcfg WHERE Name = ?"), {name->trimmed()});
-             rows.next();)
-            found << rows.int64(0);
-        if (found.size() != 1) {
-            printError(found.isEmpty()
-                           ? QStringLiteral("there is no Notebook named '%1'. Run 'pelmar "
-                                            "notebooks' for their names.")
-                                 .arg(*name)
-                           : QStringLiteral("%1 Notebooks are named '%2'; rename all but one in "
-                                            "the Notebook Manager first.")
-                                 .arg(found.size())
-                                 .arg(*name));
+        const std::variant<qint64, QString> found = notebookNamed(dm.dBase, *name);
+        if (const QString* error = std::get_if<QString>(&found)) {
+            printError(*error);
             return 1;
         }
-        operations.removeNotebook(found.first());
+        operations.removeNotebook(std::get<qint64>(found));
         return 0;
     });
 }

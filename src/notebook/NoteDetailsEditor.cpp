@@ -941,8 +941,8 @@ void NoteDetailsEditor::importExecute() {
     if (file.size() > maxImportBytes) {
         ShowNotice(3, QStringLiteral("Import"),
                    QStringLiteral("The file \"%1\" is too large to import (more than %2 MB).")
-                       .arg(QDir::toNativeSeparators(path))
-                       .arg(maxImportBytes / (1024 * 1024)));
+                       .arg(QDir::toNativeSeparators(path),
+                            QString::number(maxImportBytes / (1024 * 1024))));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {

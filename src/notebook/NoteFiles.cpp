@@ -6,6 +6,7 @@
 #include "richtext/RtfParser.h"
 #include "richtext/RtfPlainText.h"
 #include "store/Sqlite.h"
+#include "store/TableLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,22 @@ QByteArray htmlBytes(const QString& details) {
     return document.toHtml().toUtf8();
 }
 
+QString megabytes(qint64 bytes, int decimals = 1) {
+    return QString::number(double(bytes) / (1024 * 1024), 'f', decimals);
+}
+
+FileNumbering numberingOf(Database& db, qint64 nbid) {
+    Statement row = db.prepare(QStringLiteral("SELECT PREFIX, SUFFIX, DELIMITER, STARTNO, "
+                                              "COUNTER, AUTOASSIGN FROM pelcfg WHERE NBID = ?"),
+                               {nbid});
+    row.next();
+    return FileNumbering::fromNotebook(row.value(0).toString(), row.value(1).toString(),
+                                       row.value(2).toString(), row.int64(3), row.int64(4),
+                                       row.int64(5) == 1);
+}
+
+} // namespace
+
 std::variant<qint64, QString> notebookNamed(Database& db, const QString& name) {
     QList<qint64> found;
     for (Statement rows =
@@ -122,21 +139,8 @@ std::variant<qint64, QString> notebookNamed(Database& db, const QString& name) {
     }
     return QStringLiteral("%1 Notebooks are named '%2'; rename all but one in the Notebook "
                           "Manager first.")
-        .arg(found.size())
-        .arg(name);
+        .arg(QString::number(found.size()), name);
 }
-
-FileNumbering numberingOf(Database& db, qint64 nbid) {
-    Statement row = db.prepare(QStringLiteral("SELECT PREFIX, SUFFIX, DELIMITER, STARTNO, "
-                                              "COUNTER, AUTOASSIGN FROM pelcfg WHERE NBID = ?"),
-                               {nbid});
-    row.next();
-    return FileNumbering::fromNotebook(row.value(0).toString(), row.value(1).toString(),
-                                       row.value(2).toString(), row.int64(3), row.int64(4),
-                                       row.int64(5) == 1);
-}
-
-} // namespace
 
 NoteBody noteBodyFromFile(const QString& path) {
     const QFileInfo info(path);
@@ -147,9 +151,7 @@ NoteBody noteBodyFromFile(const QString& path) {
     if (info.size() > maxNoteFileBytes) {
         return {{},
                 QStringLiteral("%1 is %2 MB; a Note can be made from a file of at most %3 MB.")
-                    .arg(path)
-                    .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
-                    .arg(maxNoteFileBytes / (1024 * 1024))};
+                    .arg(path, megabytes(info.size()), megabytes(maxNoteFileBytes, 0))};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -160,8 +162,7 @@ NoteBody noteBodyFromFile(const QString& path) {
     if (bytes.size() > maxNoteFileBytes) // it grew while being read
         return {{},
                 QStringLiteral("%1 grew past %2 MB while it was read.")
-                    .arg(path)
-                    .arg(maxNoteFileBytes / (1024 * 1024))};
+                    .arg(path, megabytes(maxNoteFileBytes, 0))};
     // RTF is 8-bit text whose bytes the reader decodes itself.
     if (RtfParser::looksLikeRtf(QString::fromLatin1(bytes.left(5))))
         return {documentRtf(QString::fromLatin1(bytes)), {}};
@@ -201,6 +202,15 @@ ImportedNote importNoteFile(Database& db, const NoteFileImport& request) {
         request.subject.isNull() ? QFileInfo(request.path).completeBaseName() : request.subject;
     if (subject.trimmed().isEmpty())
         return {0, {}, QStringLiteral("A Subject has not been assigned to this source")};
+    // The column would cut a longer subject short without a word.
+    const int maxSubject = findLayout(u"pelmar")->findColumn(u"SUBJECT")->width;
+    if (const qsizetype length = characterCount(subject); length > maxSubject) {
+        return {0,
+                {},
+                QStringLiteral("a Subject can have at most %1 characters, but this one has %2. "
+                               "Give a shorter one with --subject.")
+                    .arg(QString::number(maxSubject), QString::number(length))};
+    }
 
     Transaction transaction(db);
     const IssuedFileNumber issued = issueFileNumber(numberingOf(db, nbid), QString());

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class Database;
 
@@ -22,6 +23,10 @@ struct NoteBody {
     QString error;
 };
 NoteBody noteBodyFromFile(const QString& path);
+
+// The NBID of the one Notebook with this name (trimmed, compared exactly), or a message saying
+// that no Notebook or more than one has it.
+std::variant<qint64, QString> notebookNamed(Database& db, const QString& name);
 
 struct NoteFileImport {
     QString notebook; // the Notebook's name

@@ -127,8 +127,7 @@ int NoteFindWindow::replaceAll() {
         reportNotFound();
     else
         ShowMessage(QStringLiteral("%1 occurrence(s) of \"%2\" replaced.")
-                        .arg(count)
-                        .arg(edFindWhat->text()),
+                        .arg(QString::number(count), edFindWhat->text()),
                     windowTitle());
     return count;
 }

@@ -2,11 +2,14 @@
 
 #include "store/AppState.h"
 #include "store/Archive.h"
+#include "store/TableLayout.h"
 #include "store/datamod.h"
 #include "ui/Interaction.h"
 #include "ui/MessageBoxes.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -28,11 +31,6 @@ void runThenCleanUp(Work work, CleanUp cleanUp) {
 QString trimmedOr(const Dataset& ds, const char* column, const char* fallback) {
     const QString value = ds.text(QString::fromLatin1(column)).trimmed();
     return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
-// Characters as the database counts them (code points), so that the limit is the column's.
-qsizetype characterCount(const QString& text) {
-    return text.toUcs4().size();
 }
 
 // Hands progress positions to the data module, but only when the bar would show something
@@ -75,29 +73,115 @@ const SampleDetail sampleDetails[] = {
 const QString sampleNoteColumns =
     QStringLiteral("Category, Subject, Title, RIN, Details, Date, Source, FileNo, Repository, FId");
 const QString sampleFileName = QStringLiteral("sample.db");
-// The sample is some fifty kilobytes; anything far larger is not the program's sample.
+// The sample is some fifty kilobytes; anything far larger is not the program's sample. The
+// size limit also bounds what the sample's tables hold (see checkSampleTable).
 const ArchiveLimits sampleLimits{16, qint64(64) << 20};
+// The sample has fifteen Notes with a few detail rows each; a small file can still hold
+// millions of empty rows.
+constexpr qint64 maxSampleRows = 1000;
 
 QString sampleTable(const char* table) {
     return QLatin1Char('x') + QString::fromLatin1(table);
 }
 
-// Copies the sample tables of the extracted sample file into temporary tables of the
-// connection, under their own names, so the load's statements find them there. Only the
-// columns the load uses are read; a file that lacks one is refused by the engine.
+struct SampleTable {
+    QString name;
+    QString columns; // the columns the load reads, separated by ", "
+};
+
+QList<SampleTable> sampleTables() {
+    QList<SampleTable> tables{
+        {QStringLiteral("xpelmar"), QStringLiteral("Item, ") + sampleNoteColumns}};
+    for (const SampleDetail& detail : sampleDetails) {
+        tables.append({sampleTable(detail.table),
+                       QStringLiteral("nbid, item, xfer, ") + QString::fromLatin1(detail.columns)});
+    }
+    return tables;
+}
+
+// Why the engine's check of the sample table's pages fails, or an empty text. A damaged or
+// forged file can give many rows one long chain of pages, so that they read as far more data
+// than the file holds; the check finds every page that is used twice. It would also test the
+// table's CHECK constraints, whose expressions the file chooses, so those are left out.
+QString damagedPages(Database& db, const QString& table) {
+    QString result;
+    db.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    runThenCleanUp(
+        [&] {
+            result = db.scalar(QStringLiteral("SELECT quick_check FROM pragma_quick_check(?, "
+                                              "'sample')"),
+                               {table})
+                         .toString();
+        },
+        [&] { db.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF")); });
+    if (result == QStringLiteral("ok"))
+        return {};
+    // Without the engine's heading "*** in database sample ***".
+    QStringList lines = result.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
+    return lines.join(QStringLiteral("; "));
+}
+
+// Refuses a sample table that is not what the build writes, before a row of it is read: a view
+// or a virtual table could compute rows without end, and a generated column a value of any size
+// for every row. So each must be a table whose pages are sound, with the columns the load reads
+// stored as plain columns, and of at most maxSampleRows rows. As its pages are its own, the
+// table holds no more than the file, whose size the archive's limits bound.
+void checkSampleTable(Database& db, const SampleTable& table) {
+    const QString type =
+        db.scalar(QStringLiteral("SELECT type FROM pragma_table_list WHERE schema = 'sample' AND "
+                                 "name = ? COLLATE NOCASE"),
+                  {table.name})
+            .toString();
+    if (type.isEmpty())
+        throw ArchiveError(QStringLiteral("%1 has no table %2.").arg(sampleFileName, table.name));
+    if (type != QStringLiteral("table")) {
+        // The engine's kinds besides "table": "view", "virtual" and "shadow".
+        const QString kind =
+            type == QStringLiteral("view") ? type : type + QStringLiteral(" table");
+        throw ArchiveError(QStringLiteral("%1 in %2 is a %3, where a plain table belongs.")
+                               .arg(table.name, sampleFileName, kind));
+    }
+    if (const QString damage = damagedPages(db, table.name); !damage.isEmpty()) {
+        throw ArchiveError(QStringLiteral("the table %1 of %2 is damaged (%3).")
+                               .arg(table.name, sampleFileName, damage));
+    }
+    QSet<QString> stored;
+    for (Statement columns = db.prepare(
+             QStringLiteral("SELECT name FROM pragma_table_xinfo(?, 'sample') WHERE hidden = 0"),
+             {table.name});
+         columns.next();)
+        stored.insert(columns.value(0).toString().toLower());
+    for (const QString& column : table.columns.split(QStringLiteral(", "))) {
+        if (!stored.contains(column.toLower())) {
+            throw ArchiveError(QStringLiteral("the table %1 of %2 has no stored column %3.")
+                                   .arg(table.name, sampleFileName, column));
+        }
+    }
+    const qint64 rows =
+        db.scalar(QStringLiteral("SELECT count(*) FROM sample.%1").arg(table.name)).toLongLong();
+    if (rows > maxSampleRows) {
+        throw ArchiveError(QStringLiteral("the table %1 of %2 holds %3 rows; at most %4 are "
+                                          "accepted.")
+                               .arg(table.name, sampleFileName, QString::number(rows),
+                                    QString::number(maxSampleRows)));
+    }
+}
+
+// Checks the sample tables of the extracted sample file, then copies them into temporary
+// tables of the connection, under their own names, so the load's statements find them there.
+// Throws ArchiveError for a table that the checks refuse, with nothing copied.
 void stageSampleTables(Database& db, const QString& sampleFile) {
     db.run(QStringLiteral("ATTACH DATABASE ? AS sample"), {sampleFile});
     runThenCleanUp(
         [&] {
-            const auto stage = [&](const QString& table, const QString& columns) {
+            const QList<SampleTable> tables = sampleTables();
+            for (const SampleTable& table : tables)
+                checkSampleTable(db, table);
+            for (const SampleTable& table : tables) {
                 db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1; CREATE TEMP TABLE %1 AS "
                                        "SELECT %2 FROM sample.%1")
-                            .arg(table, columns));
-            };
-            stage(QStringLiteral("xpelmar"), QStringLiteral("Item, ") + sampleNoteColumns);
-            for (const SampleDetail& detail : sampleDetails) {
-                stage(sampleTable(detail.table),
-                      QStringLiteral("nbid, item, xfer, ") + QString::fromLatin1(detail.columns));
+                            .arg(table.name, table.columns));
             }
         },
         [&] { db.exec(QStringLiteral("DETACH DATABASE sample")); });
@@ -216,9 +300,7 @@ bool NotebookOperations::acceptName(const QString& name) {
                    QStringLiteral("A Notebook name can have at most %1 characters; \"%2\" has "
                                   "%3.\r\n\r\nSelect OK to continue and retry using a shorter "
                                   "name.")
-                       .arg(maxNameLength)
-                       .arg(name)
-                       .arg(length));
+                       .arg(QString::number(maxNameLength), name, QString::number(length)));
         return false;
     }
     if (dm_.dBase
@@ -502,9 +584,11 @@ SampleLoadResult NotebookOperations::LoadSampleNotebook() {
         return SampleLoadResult::ArchiveMissing;
     }
     // The archive is checked and its tables read before anything is created, so that a
-    // refused archive changes nothing.
+    // refused archive changes nothing. It is unpacked under the system's temporary folder, so
+    // that a load that is killed leaves its copy where the system clears it away rather than in
+    // the data directory.
     try {
-        const ExtractedArchive extracted = extractArchive(archive, state_.DataDir, sampleLimits);
+        const ExtractedArchive extracted = extractArchive(archive, QDir::tempPath(), sampleLimits);
         if (!extracted.files().contains(sampleFileName)) {
             throw ArchiveError(
                 QStringLiteral("the archive %1 does not hold %2.").arg(archive, sampleFileName));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -62,6 +63,45 @@ struct Entry {
     qint64 size = 0;
 };
 
+// The paths the entries of an archive take, so that two entries that would land on one path
+// (one name given twice, or a name given both to a file and to a folder) are refused before
+// anything is written.
+class EntryPaths {
+public:
+    // What clashes when the entry is added to those taken before, or an empty text.
+    QString add(const Entry& entry) {
+        // The folders the entry needs: those above it, and itself when it is a folder.
+        const QStringList parts = entry.name.split(QLatin1Char('/'));
+        QStringList needed;
+        for (qsizetype count = 1; count < parts.size(); ++count)
+            needed << parts.first(count).join(QLatin1Char('/'));
+        if (entry.folder)
+            needed << entry.name;
+
+        if (!entry.folder && files_.contains(entry.name))
+            return QStringLiteral("\"%1\" more than once").arg(entry.name);
+        if (!entry.folder && folders_.contains(entry.name))
+            return fileAndFolder(entry.name);
+        for (const QString& folder : needed) {
+            if (files_.contains(folder))
+                return fileAndFolder(folder);
+        }
+        if (!entry.folder)
+            files_.insert(entry.name);
+        for (const QString& folder : needed)
+            folders_.insert(folder);
+        return {};
+    }
+
+private:
+    static QString fileAndFolder(const QString& name) {
+        return QStringLiteral("\"%1\" both as a file and as a folder").arg(name);
+    }
+
+    QSet<QString> files_;
+    QSet<QString> folders_;
+};
+
 // An archive opened for reading, whose entries are checked before any is read.
 class ZipReader {
 public:
@@ -86,16 +126,20 @@ public:
     std::vector<Entry> checkedEntries(const ArchiveLimits& limits) const {
         const zip_int64_t count = zip_get_num_entries(zip_, 0);
         if (count > limits.maxEntries) {
-            throw ArchiveError(QStringLiteral("The archive %1 holds %2 entries; at most %3 are "
-                                              "accepted.")
-                                   .arg(path_)
-                                   .arg(count)
-                                   .arg(limits.maxEntries));
+            throw ArchiveError(
+                QStringLiteral("The archive %1 holds %2 entries; at most %3 are "
+                               "accepted.")
+                    .arg(path_, QString::number(count), QString::number(limits.maxEntries)));
         }
         std::vector<Entry> entries;
+        EntryPaths paths;
         qint64 total = 0;
         for (zip_uint64_t index = 0; index < zip_uint64_t(count); ++index) {
             Entry entry = checkedEntry(index);
+            if (const QString clash = paths.add(entry); !clash.isEmpty()) {
+                throw ArchiveError(QStringLiteral("The archive %1 holds %2. Nothing was extracted.")
+                                       .arg(path_, clash));
+            }
             total += entry.size;
             if (total > limits.maxTotalBytes) {
                 throw ArchiveError(QStringLiteral("The archive %1 expands to more than %2 MB, "
@@ -139,10 +183,9 @@ private:
         zip_stat_init(&stat);
         if (zip_stat_index(zip_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
             !(stat.valid & ZIP_STAT_SIZE)) {
-            throw ArchiveError(QStringLiteral("%1 is damaged: entry %2 cannot be read (%3).")
-                                   .arg(path_)
-                                   .arg(index + 1)
-                                   .arg(QString::fromUtf8(zip_strerror(zip_))));
+            throw ArchiveError(
+                QStringLiteral("%1 is damaged: entry %2 cannot be read (%3).")
+                    .arg(path_, QString::number(index + 1), QString::fromUtf8(zip_strerror(zip_))));
         }
         const QString rawName = QString::fromUtf8(stat.name);
         const auto refuse = [&](const QString& reason) {
@@ -200,7 +243,7 @@ void writeEntry(const ZipReader& reader, const Entry& entry, const QDir& folder)
         throw ArchiveError(
             QStringLiteral("The folder %1 cannot be created.").arg(folder.filePath(parent)));
     QFile file(target);
-    // NewOnly: an archive that names one file twice is refused rather than overwriting it.
+    // NewOnly: a file is never overwritten, even if the checks of the names missed a clash.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         throw ArchiveError(
             QStringLiteral("The entry \"%1\" of the archive %2 cannot be written to %3: %4.")

@@ -14,8 +14,8 @@ class QTemporaryDir;
 // before anything is written, and extraction goes into a fresh temporary folder, so a refused
 // or damaged archive leaves no file behind. Entries must be plain files or folders with
 // relative names that stay inside the folder (no absolute path, no drive letter, no ".."),
-// never symbolic links or devices, and the archive must stay within an entry count and a
-// total expanded size.
+// each path taken by one entry only, never symbolic links or devices, and the archive must
+// stay within an entry count and a total expanded size.
 
 // An archive that cannot be written or read, or that the checks refuse. The message names the
 // archive and says what is wrong.

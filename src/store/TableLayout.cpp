@@ -8,6 +8,10 @@ QString UserVersion::toString() const {
     return QStringLiteral("%1.%2").arg(major).arg(minor);
 }
 
+qsizetype characterCount(const QString& text) {
+    return text.toUcs4().size();
+}
+
 bool ColumnLayout::isText() const {
     return type == ColumnType::VarChar || type == ColumnType::Char || type == ColumnType::Memo;
 }

@@ -52,6 +52,10 @@ struct ColumnLayout {
     bool isText() const;
 };
 
+// The length of a text as the database counts it against a column's width: in characters
+// (code points), so a character outside the Basic Multilingual Plane counts once.
+qsizetype characterCount(const QString& text);
+
 struct IndexLayout {
     QString name; // as the program names it; unique within its table only
     QStringList columns;

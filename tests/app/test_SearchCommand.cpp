@@ -60,6 +60,8 @@ TEST_F(SearchCommandTest, PrintsTheFoundNotesOfAllNotebooksOrOne) {
          "1\tParish\t1\tCHURCH\tBaptisms of the O'Brien family\n"
          "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"},
         {{"--notebook", "Army", "O'BRIEN"}, "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"},
+        // The name is trimmed, as every command trims a Notebook's name.
+        {{"--notebook", " Army  ", "muster"}, "2\tArmy\t2\tARMY\tMuster roll, O'Brien enlisted\n"},
         {{"rolls medal"}, "2\tArmy\t3\tARMY\tMedal rolls\n"},
         {{"searched"},
          "1\tParish\t1\tCHURCH\tBaptisms of the O'Brien family\n"
@@ -72,6 +74,25 @@ TEST_F(SearchCommandTest, PrintsTheFoundNotesOfAllNotebooksOrOne) {
         EXPECT_EQ(run.out, c.out) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Tabs and line breaks in names, categories and subjects would split a record into fields and
+// lines that are not there, and other control characters would reach the terminal as codes.
+TEST_F(SearchCommandTest, ControlCharactersInListedTextAreEscaped) {
+    {
+        Database db;
+        openStoreDatabase(db, dir.path());
+        db.run("UPDATE pelcfg SET NAME = ? WHERE NBID = 2", {"Army\tNavy\r\nAir \\ Force"});
+        db.run("INSERT INTO pelmar (NBID, CATEGORY, SUBJECT) VALUES (2, ?, ?)",
+               {"A\tB", QString::fromUtf16(u"Pension\x1b[2J claim\n\x07\u009b1m")});
+    }
+    const CommandResult notebooks = pelmar({"--data-dir", dir.path(), "notebooks"});
+    EXPECT_EQ(notebooks.out.toStdString(),
+              "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t0\t3\n1\tParish\t0\t1\n");
+    const CommandResult found = search({"claim"});
+    EXPECT_EQ(found.out.toStdString(), "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t4\tA\\tB\t"
+                                       "Pension\\x1b[2J claim\\n\\x07\\x9b1m\n");
+    EXPECT_EQ(found.err, "");
 }
 
 TEST_F(SearchCommandTest, NothingFoundIsNoFailure) {

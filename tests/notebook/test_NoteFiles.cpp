@@ -121,7 +121,8 @@ TEST_F(NoteFilesTest, BadInputIsRefusedWithNothingWritten) {
     addNumberedNotebook(QStringLiteral("Twice"));
     addNumberedNotebook(QStringLiteral("Twice"));
     const QString good = writeFile(dir.filePath(QStringLiteral("good.txt")), "text");
-    const QString large = dir.filePath(QStringLiteral("large.rtf"));
+    // The name looks like a placeholder of the message it is quoted in.
+    const QString large = dir.filePath(QStringLiteral("big%1name.rtf"));
     QFile(large).open(QIODevice::WriteOnly);
     QFile(large).resize(maxNoteFileBytes + 1); // sparse: no need to write 64 MB
     const struct {
@@ -131,12 +132,13 @@ TEST_F(NoteFilesTest, BadInputIsRefusedWithNothingWritten) {
         {importFile(dir.filePath(QStringLiteral("missing.rtf"))), "missing.rtf does not exist."},
         {importFile(dir.mkdir(QStringLiteral("folder.rtf"))), "folder.rtf is not a file."},
         {importFile(large),
-         "large.rtf is 64.0 MB; a Note can be made from a file of at most 64 MB."},
+         "/big%1name.rtf is 64.0 MB; a Note can be made from a file of at most 64 MB."},
         {importFile(
              writeFile(dir.filePath(QStringLiteral("photo.jpg")), QByteArray("\xFF\xD8\0\0", 4))),
          "photo.jpg is neither RTF nor text; save it as RTF or plain text first."},
         {importFile(good, QStringLiteral("Nowhere")), "there is no Notebook named 'Nowhere'."},
         {importFile(good, QStringLiteral("Twice")), "2 Notebooks are named 'Twice'"},
+        {importFile(good, QStringLiteral("%1 %2")), "there is no Notebook named '%1 %2'."},
         {importFile(good, QStringLiteral("Parish"), QStringLiteral("misc")),
          "there is no Category 'MISC'."},
         {importFile(good, QStringLiteral("Parish"), {}, QStringLiteral("  ")),
@@ -149,6 +151,28 @@ TEST_F(NoteFilesTest, BadInputIsRefusedWithNothingWritten) {
     }
     EXPECT_EQ(noteCount(), 0);
     EXPECT_EQ(counterOf(parish), 5);
+}
+
+// The column holds 250 characters; a longer subject, given or taken from the file's name, is
+// refused rather than cut short without a word.
+TEST_F(NoteFilesTest, ASubjectLongerThanItsColumnIsRefused) {
+    addNumberedNotebook(QStringLiteral("Parish"));
+    const QString good = writeFile(dir.filePath(QStringLiteral("good.txt")), "text");
+    const QString longName =
+        writeFile(dir.filePath(QString(251, u'n') + QStringLiteral(".txt")), "text");
+    const QString refused =
+        QStringLiteral("a Subject can have at most 250 characters, but this one has 251.");
+    EXPECT_TRUE(importFile(good, QStringLiteral("Parish"), {}, QString(251, u's'))
+                    .error.startsWith(refused));
+    EXPECT_TRUE(importFile(longName).error.startsWith(refused));
+    EXPECT_EQ(noteCount(), 0);
+
+    // Characters are counted as the column counts them: one outside the Basic Multilingual
+    // Plane is one character.
+    const QString full = QString(249, u's') + QString::fromUtf16(u"\U0001D504");
+    const ImportedNote note = importFile(good, QStringLiteral("Parish"), {}, full);
+    ASSERT_EQ(note.error, QString());
+    EXPECT_EQ(noteValue(note.item, "SUBJECT").toString(), full);
 }
 
 TEST_F(NoteFilesTest, BodiesAreWrittenInEachFormat) {

@@ -1,6 +1,7 @@
 #include "DocumentDump.h"
-#include "richtext/RtfReader.h"
 #include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "support/Interop.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -269,12 +270,7 @@ TEST(RtfReader, TextOfOtherFormsAndDestinations) {
 
 class RtfReaderInterop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = QDir(qEnvironmentVariable("PELMAR_INTEROP_DIR")).filePath(QStringLiteral("rtf"));
-        if (qEnvironmentVariableIsEmpty("PELMAR_INTEROP_DIR") || !QDir(folder_).exists())
-            GTEST_SKIP() << "The RTF files of other programs are not here: set PELMAR_INTEROP_DIR "
-                            "to the interop folder to run these tests.";
-    }
+    void SetUp() override { findInteropFolder(QStringLiteral("rtf"), folder_); }
 
     QString read(const QString& name, QTextDocument* document) {
         QFile file(QDir(folder_).filePath(name));

@@ -4,6 +4,7 @@
 #include "store/Archive.h"
 #include "store/Schema.h"
 #include "store/datamod.h"
+#include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 #include "ui/MessageBoxes.h"
@@ -617,6 +618,8 @@ TEST_F(NotebookOperationsTest, LoadSampleAddsTheSampleNotebookWithEveryDetailLin
     EXPECT_EQ(QDir(state.DataDir).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_FALSE(ops.NotebookCreateRefused);
+    // Checking the sample's pages leaves the database's own range checks on.
+    EXPECT_THROW(dm.dBase.run(QStringLiteral("UPDATE pelcfg SET AutoAssign = 2")), SqlError);
 
     // Loading it again stops at the name.
     const QString before = snapshot();
@@ -664,6 +667,75 @@ void writeRawZip(const QString& path, const QByteArray& name, const QByteArray& 
     ASSERT_EQ(zip_close(zip), 0);
 }
 
+// A load that is killed leaves the unpacked sample behind. It is unpacked under the system's
+// temporary folder, which the system clears, never in the data directory: with no folder to be
+// made there, the load is refused.
+TEST_F(NotebookOperationsTest, TheSampleIsUnpackedUnderTheSystemsTemporaryFolder) {
+    const QString blocked = dir.filePath(QStringLiteral("a file, not a folder"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    const QByteArray previous = qgetenv("TMPDIR");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(blocked));
+    const SampleLoadResult result = ops.LoadSampleNotebook();
+    if (wasSet)
+        qputenv("TMPDIR", previous);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_EQ(result, SampleLoadResult::Failed);
+    EXPECT_TRUE(lastMessage().text.contains(
+        QStringLiteral("No temporary folder can be created in ") + blocked))
+        << lastMessage().text.toStdString();
+    EXPECT_EQ(names(), QStringList());
+}
+
+// Writes a sample file whose two Notes share one chain of overflow pages, as a forged file can
+// make any number of rows read one long text, each more than the file holds.
+void writeNotesSharingPages(const QString& path) {
+    qint64 root = 0;
+    {
+        Database db;
+        db.open(path);
+        // Large pages, so that both rows start in the table's one page.
+        db.exec(QStringLiteral(
+            "PRAGMA journal_mode = DELETE; PRAGMA page_size = 65536; VACUUM; CREATE TABLE "
+            "xpelmar (Item INTEGER PRIMARY KEY, Category, Subject, Title, RIN, Details, Date, "
+            "Source, FileNo, Repository, FId); INSERT INTO xpelmar (Item, Details) VALUES (1, "
+            "zeroblob(70000)), (2, zeroblob(70000))"));
+        root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = "
+                                        "'xpelmar'"))
+                   .toLongLong();
+    }
+    QByteArray bytes = readFile(path);
+    const auto u16 = [&](qsizetype at) { return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]); };
+    const auto varint = [&](qsizetype& at) {
+        qint64 value = 0;
+        for (int i = 0; i < 8; ++i) {
+            const uchar byte = uchar(bytes[at++]);
+            value = (value << 7) | (byte & 0x7f);
+            if (!(byte & 0x80))
+                return value;
+        }
+        return (value << 8) | uchar(bytes[at++]);
+    };
+    // A page size of 65536 is written as 1.
+    const qsizetype pageSize = u16(16) == 1 ? 65536 : u16(16);
+    const qint64 usable = pageSize - uchar(bytes[20]);
+    const qsizetype page = (root - 1) * pageSize;
+    // Where a cell of the leaf page names its first overflow page: after its payload size, row
+    // id and the part of the payload kept in the page.
+    const auto overflowPointer = [&](int cell) {
+        qsizetype at = page + u16(page + 8 + 2 * cell);
+        const qint64 payload = varint(at);
+        varint(at);
+        const qint64 most = usable - 35;
+        const qint64 least = (usable - 12) * 32 / 255 - 23;
+        const qint64 kept = least + (payload - least) % (usable - 4);
+        return at + (kept <= most ? kept : least);
+    };
+    bytes.replace(overflowPointer(1), 4, bytes.mid(overflowPointer(0), 4));
+    writeFile(path, bytes);
+}
+
 TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNothing) {
     const QString program = dir.mkdir(QStringLiteral("program"));
     const QString archive = program + QStringLiteral("/sample.zip");
@@ -705,7 +777,46 @@ TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNo
         {"not a database", [&] { file(QStringLiteral("sample.db"), QByteArray(4096, 'x')); },
          QStringLiteral("file is not a database")},
         {"a table missing", [&] { alteredSample(QStringLiteral("DROP TABLE xpeldoc")); },
-         QStringLiteral("no such table: sample.xpeldoc")},
+         QStringLiteral("sample.db has no table xpeldoc.")},
+        {"a column missing",
+         [&] { alteredSample(QStringLiteral("ALTER TABLE xpelcor DROP COLUMN reply")); },
+         QStringLiteral("the table xpelcor of sample.db has no stored column reply.")},
+        // A view or a virtual table could compute rows without end from a file of a few
+        // kilobytes, and a generated column a value of any size for every row.
+        {"a view",
+         [&] {
+             alteredSample(QStringLiteral("ALTER TABLE xpelmar RENAME TO notes; CREATE VIEW "
+                                          "xpelmar AS SELECT * FROM notes"));
+         },
+         QStringLiteral("xpelmar in sample.db is a view, where a plain table belongs.")},
+        {"a virtual table",
+         [&] {
+             alteredSample(QStringLiteral(
+                 "DROP TABLE xpeldoc; CREATE VIRTUAL TABLE xpeldoc USING fts5(nbid, item, xfer, "
+                 "document, pathname, fileno, format, comments, user1)"));
+         },
+         QStringLiteral("xpeldoc in sample.db is a virtual table, where a plain table belongs.")},
+        {"a generated column",
+         [&] {
+             alteredSample(QStringLiteral("ALTER TABLE xpelper DROP COLUMN user1; ALTER TABLE "
+                                          "xpelper ADD COLUMN user1 AS (hex(zeroblob(1000)))"));
+         },
+         QStringLiteral("the table xpelper of sample.db has no stored column user1.")},
+        {"rows sharing pages",
+         [&] {
+             const QString forged = dir.mkdir(QStringLiteral("forged"));
+             writeNotesSharingPages(forged + QStringLiteral("/sample.db"));
+             createArchive(archive, forged, {QStringLiteral("sample.db")});
+         },
+         QStringLiteral("the table xpelmar of sample.db is damaged (")},
+        {"one row too many",
+         [&] {
+             alteredSample(QStringLiteral(
+                 "INSERT INTO xpelres (item) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                 "i + 1 FROM n LIMIT 1001 - (SELECT count(*) FROM xpelres)) SELECT 1 FROM n"));
+         },
+         QStringLiteral("the table xpelres of sample.db holds 1001 rows; at most 1000 are "
+                        "accepted.")},
         {"a detail row without its Note",
          [&] { alteredSample(QStringLiteral("UPDATE xpelres SET item = 99 WHERE rowid = 5")); },
          QStringLiteral("NOT NULL constraint failed")},

@@ -111,7 +111,10 @@ TEST_F(ArchiveTest, EntriesThatWouldLandOutsideTheFolderAreRefusedBeforeAnything
         {"symbolic link", {{"link", "/etc/passwd", 0120777}}, "symbolic link"},
         {"device", {{"dev", "", 0020666}}, "neither a file nor a folder"},
         {"no name", {{"./", ""}}, "has no name"},
-        {"one file twice", {{"a.txt", "1"}, {"./a.txt", "2"}}, "cannot be written"},
+        {"one file twice", {{"a.txt", "1"}, {"./a.txt", "2"}}, "\"a.txt\" more than once"},
+        {"a file inside a file", {{"a", "1"}, {"a/b.txt", "2"}}, "\"a\" both as a file and"},
+        {"a file over a folder", {{"a/b.txt", "1"}, {"a", "2"}}, "\"a\" both as a file and"},
+        {"a folder over a file", {{"a", "1"}, {"a/", ""}}, "\"a\" both as a file and"},
     };
     for (const HostileArchive& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "richtext/RtfPlainText.h"
+#include "support/Interop.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,24 +91,17 @@ TEST(RtfPlainText, DeepNestingKeepsTheText) {
 class RtfPlainTextInterop : public ::testing::Test {
 protected:
     QString plainTextOf(const QString& name) {
-        const QString dir = qEnvironmentVariable("PELMAR_INTEROP_DIR");
-        if (dir.isEmpty() || !QDir(dir).exists(QStringLiteral("rtf")))
-            return {};
-        QFile file(QDir(dir).filePath(QStringLiteral("rtf/") + name));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
+        QFile file(QDir(folder_).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QString text = rtfToPlainText(QString::fromLatin1(file.readAll()));
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\\\[a-z]|[{}]"))))
             << name.toStdString();
         return text;
     }
 
-    void SetUp() override {
-        const QString dir = qEnvironmentVariable("PELMAR_INTEROP_DIR");
-        if (dir.isEmpty() || !QDir(dir).exists(QStringLiteral("rtf")))
-            GTEST_SKIP() << "The RTF files of other programs are not here: set PELMAR_INTEROP_DIR "
-                            "to the interop folder to run these tests.";
-    }
+    void SetUp() override { findInteropFolder(QStringLiteral("rtf"), folder_); }
+
+    QString folder_;
 };
 
 TEST_F(RtfPlainTextInterop, ColoursAndHighlights) {

@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+std::string described(const std::vector<ScriptedInteraction::Request>& requests) {
+    std::string text;
+    for (const ScriptedInteraction::Request& request : requests)
+        text += "\n  " + request.caption.toStdString() + ": " + request.text.toStdString();
+    return text.empty() ? std::string(" none") : text;
+}
+
+} // namespace
+
 ScriptedInteraction::ScriptedInteraction()
     : previous_(Interaction::install(this)) {}
 
+// An answer left over means the code asked fewer questions than the test meant it to, so the
+// test may pass for the wrong reason.
 ScriptedInteraction::~ScriptedInteraction() {
     Interaction::install(previous_);
+    EXPECT_EQ(answers_.size(), 0u)
+        << "scripted answers were never asked for; the requests were:" << described(requests_);
 }
 
 std::vector<MessageRequest> ScriptedInteraction::messages() const {

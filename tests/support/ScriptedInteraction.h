@@ -11,7 +11,8 @@
 
 // The Interaction of tests: installs itself for its lifetime, records every request and
 // answers from a queue. An unscripted question gets the answer of a box closed with Escape;
-// an unscripted dialog is cancelled. An answer of the wrong type for a request fails the test.
+// an unscripted dialog is cancelled. An answer of the wrong type for a request fails the test,
+// and so do answers still queued when it goes away.
 class ScriptedInteraction final : public Interaction {
 public:
     struct Request {
@@ -37,6 +38,8 @@ public:
     std::vector<MessageRequest> messages() const;
     // Answers still queued, so a test can check that every scripted answer was asked for.
     std::size_t pendingAnswers() const { return answers_.size(); }
+    // Drops the queued answers, for a test whose answer is there to show that nothing asks.
+    void dropAnswers() { answers_.clear(); }
 
     MessageButton showMessage(const MessageRequest& request) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,

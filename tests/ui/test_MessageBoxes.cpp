@@ -44,6 +44,7 @@ TEST(MessageBoxes, UnknownKindShowsNothingAndAnswersNo) {
     }
     EXPECT_TRUE(ui.requests().empty());
     EXPECT_EQ(ui.pendingAnswers(), 1u);
+    ui.dropAnswers();
 }
 
 TEST(MessageBoxes, AskYesNoHasNoAsDefaultAndOnlyYesIsTrue) {
