@@ -99,6 +99,7 @@ private:
     void buildNotebookManager();
     void ShowNotebookManager();
     QWidget* createModule(int module);
+    QSize toolBarIconSize(bool large) const;
     void reportStartError(const QString& text);
 
     AppState& state_;

@@ -17,6 +17,9 @@ struct SystemSettingsValues {
     int GridLine = 0;
     int GridStyle = 0;
     int GroupLists = 0;
+    // The colour of the grids' group-by box, as a colour name ("#rrggbb"): the active-caption
+    // colour once a settings row was loaded; empty, the grids' own colour.
+    QString GroupBoxColor;
 };
 
 // Application state that lives for the whole run, created by the program start and handed

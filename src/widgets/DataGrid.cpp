@@ -252,11 +252,21 @@ public:
         column_->setText(label + QStringLiteral("  \u2715"));
     }
 
+    // The box in the colour, its prompt in black or white, whichever reads on it; an invalid
+    // colour gives a light shade of the group bands and the window's own text colours.
     void setColor(const QColor& color) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color.lighter(125));
+        QPalette p; // the roles set here; the others follow the window
+        if (color.isValid()) {
+            const QColor text = color.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+            p.setColor(QPalette::WindowText, text);
+            p.setColor(QPalette::PlaceholderText, text);
+        }
+        p.setColor(QPalette::Window,
+                   color.isValid() ? color : CollapsibleHeader::defaultBandColor(p).lighter(125));
         setPalette(p);
     }
+
+    QColor color() const { return palette().color(QPalette::Window); }
 
     QToolButton* columnButton() const { return column_; }
 
@@ -348,7 +358,7 @@ DataGrid::DataGrid(QWidget* parent)
             [this](const QModelIndex& index) { Q_EMIT rowDoubleClicked(index.row()); });
 
     groupBox_ = new GroupByBox(*this);
-    groupBox_->setColor(groupColor_);
+    setGroupBoxColor({});
     groupBox_->hide();
     buildFilterPanel();
 
@@ -587,6 +597,7 @@ void DataGrid::applySettings(const SystemSettingsValues& settings) {
     setGridLines(settings.GridLine != 0);
     setBandedRows(settings.GridStyle == 1);
     setHintsShown(settings.ShowHint == 1);
+    setGroupBoxColor(QColor(settings.GroupBoxColor));
     if (!typeColumn_.isEmpty()) {
         const bool grouped = settings.GroupLists != 0;
         setColumnVisible(typeColumn_, !grouped);
@@ -614,8 +625,15 @@ void DataGrid::setHintsShown(bool shown) {
 
 void DataGrid::setGroupColor(const QColor& color) {
     groupColor_ = color;
-    groupBox_->setColor(color);
     view_->viewport()->update();
+}
+
+void DataGrid::setGroupBoxColor(const QColor& color) {
+    groupBox_->setColor(color);
+}
+
+QColor DataGrid::groupBoxColor() const {
+    return groupBox_->color();
 }
 
 // Current row

@@ -57,8 +57,11 @@ public:
     // A list's type column: shown and not grouped while GroupLists is 0, else hidden and
     // grouped by.
     void setTypeColumn(const QString& field) { typeColumn_ = field; }
-    // The colour of group caption bands and the group-by box.
+    // The colour of the group caption bands.
     void setGroupColor(const QColor& color);
+    // The colour of the group-by box; an invalid colour gives the grid's own.
+    void setGroupBoxColor(const QColor& color);
+    QColor groupBoxColor() const;
 
     // Columns by field name.
     void setColumnVisible(const QString& field, bool visible);

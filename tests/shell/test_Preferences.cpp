@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,20 @@ TEST_F(SettingsWindowsTest, OptionsSavedTakeEffectAtOnce) {
     QCoreApplication::sendEvent(main.get(), &close);
     EXPECT_FALSE(close.isAccepted());
     EXPECT_EQ(ui.messages().back().text, QStringLiteral("Are you sure that you want to exit?"));
+}
+
+TEST_F(SettingsWindowsTest, LargeIconsEnlargeEveryToolBarAndOtherwiseTheyKeepTheirStartSize) {
+    const QToolBar* bars[] = {main->ModulesBar, main->NotebookManagerBar, main->NoteBar};
+    const QSize start = main->ModulesBar->iconSize();
+    ui.answer(setRows({{QStringLiteral("GridLine"), 1}}, QDialog::Accepted));
+    main->SystemConfigurationExecute();
+    for (const QToolBar* bar : bars)
+        EXPECT_EQ(bar->iconSize(), start) << bar->objectName().toStdString();
+
+    ui.answer(setRows({{QStringLiteral("LargeFonts"), 1}}, QDialog::Accepted));
+    main->SystemConfigurationExecute();
+    for (const QToolBar* bar : bars)
+        EXPECT_GT(bar->iconSize().height(), start.height()) << bar->objectName().toStdString();
 }
 
 TEST_F(SettingsWindowsTest, OptionsFontSizeBelowEightIsRaisedOnSave) {

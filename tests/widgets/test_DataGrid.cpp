@@ -401,12 +401,15 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
     grid.setTypeColumn(QStringLiteral("TYPE"));
     grid.setHint(QStringLiteral("Double click on row to select or press right mouse button for "
                                 "options"));
+    const QColor ownGroupBoxColor = grid.groupBoxColor();
     SystemSettingsValues settings;
     settings.GridLine = 0;
     settings.GridStyle = 1;
     settings.ShowHint = 0;
     settings.GroupLists = 1;
+    settings.GroupBoxColor = QStringLiteral("#000080");
     grid.applySettings(settings);
+    EXPECT_EQ(grid.groupBoxColor(), QColor(0, 0, 0x80));
     EXPECT_FALSE(grid.view()->showGrid());
     EXPECT_TRUE(grid.view()->alternatingRowColors());
     EXPECT_TRUE(grid.view()->toolTip().isEmpty());
@@ -419,6 +422,7 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
     settings.ShowHint = 1;
     settings.GroupLists = 0;
     grid.applySettings(settings);
+    EXPECT_EQ(grid.groupBoxColor(), ownGroupBoxColor);
     EXPECT_TRUE(grid.view()->showGrid());
     EXPECT_FALSE(grid.view()->alternatingRowColors());
     EXPECT_FALSE(grid.view()->toolTip().isEmpty());
