@@ -153,6 +153,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildActions();
@@ -169,8 +170,8 @@ private:
     void runOnMenuTarget(const char* slot);
     // Shows a view's page with its header text.
     void showPage(int view);
-    void ShowSearchResults();
-    void runSearch(bool (NoteSearch::*search)());
+    void ShowSearchResults(bool everyNotebook);
+    void runSearch(bool (NoteSearch::*search)(), bool everyNotebook);
     void storeFileCounter(qint64 counter);
     void closeListQueries();
     void FormClose();
