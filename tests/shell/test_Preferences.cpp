@@ -120,6 +120,19 @@ TEST_F(PreferencesTest, ClosingWithEscapeStillSaves) {
     EXPECT_FALSE(dm.tbConfig->editing());
 }
 
+TEST_F(PreferencesTest, EnterEndsTheTypingInARowAndOnlyCloseClosesTheWindow) {
+    TfmNoteBookPreferences window(dm, main.get());
+    window.show();
+    QWidget* prefix = window.grid()->row(QStringLiteral("Prefix"))->editorWidget();
+    QTest::keyClicks(prefix, QStringLiteral("HAW"));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    window.btnClose->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dm.tbConfig->text(QStringLiteral("Prefix")), QStringLiteral("HAW"));
+}
+
 TEST_F(PreferencesTest, BrowseStoresTheFolderForRy3AndTheFileForLegacy) {
     const struct {
         const char* application;
