@@ -7,7 +7,9 @@
 struct SystemSettingsValues {
     QString UserName;
     QString UserAddress;
-    QString DefaultFont;
+    // Until a settings row is loaded, the defaults of its columns: text typed into a new Note
+    // keeps a family of its own rather than whatever the system's default font is.
+    QString DefaultFont = QStringLiteral("Arial");
     int DefaultFontSize = 8;
     int ExternalBrowser = 0;
     int IncludeUser = 0;
