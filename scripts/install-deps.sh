@@ -13,6 +13,9 @@ packages=(
   pxlib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # Notes written elsewhere name Arial, Times New Roman and Courier New: fontconfig shows them
+  # in these fonts of the same metrics, so their lines break where they did
+  fontconfig fonts-liberation fonts-liberation2
   # the fuzz target of the RTF reader (fuzz/): clang with libFuzzer
   clang libclang-rt-14-dev
 )

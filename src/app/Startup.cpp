@@ -39,7 +39,8 @@ int runDesktop(const CommandLine& commandLine, AppState& state) {
     QtInteraction interaction;
     Interaction::install(&interaction);
     const auto uninstall = qScopeGuard([] { Interaction::install(nullptr); });
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmar 4"));
+    // The application keeps no display name: the window system would show it after every
+    // window's caption, and the captions are the program's own.
     QApplication::setWindowIcon(QIcon(programPicture(64)));
 
     auto* splash = new TfmTitle(state);

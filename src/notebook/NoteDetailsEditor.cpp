@@ -9,6 +9,7 @@
 #include "ui/Interaction.h"
 #include "ui/MessageBoxes.h"
 #include "widgets/Actions.h"
+#include "widgets/FontNameBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -108,9 +108,12 @@ NoteDetailsEditor::NoteDetailsEditor(QWidget* parent)
     layout->addWidget(RVRuler);
     layout->addWidget(rve, 1);
 
+    // A read-only editor reports the caret's moves but not the format there: the font boxes
+    // follow both.
     connect(rve, &QTextEdit::currentCharFormatChanged, this,
             &NoteDetailsEditor::rveCurTextStyleChanged);
-    connect(rve, &QTextEdit::cursorPositionChanged, this, &NoteDetailsEditor::updateCommands);
+    connect(rve, &QTextEdit::cursorPositionChanged, this,
+            &NoteDetailsEditor::rveCurTextStyleChanged);
     connect(rve, &QTextEdit::selectionChanged, this, &NoteDetailsEditor::updateCommands);
     connect(rve, &QTextEdit::undoAvailable, rvActionUndo, &QAction::setEnabled);
     connect(rve, &QTextEdit::redoAvailable, rvActionRedo, &QAction::setEnabled);
@@ -120,16 +123,11 @@ NoteDetailsEditor::NoteDetailsEditor(QWidget* parent)
 }
 
 void NoteDetailsEditor::buildFontBoxes() {
-    cmbFont = new QComboBox;
+    cmbFont = new FontNameBox;
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family))
-            cmbFont->addItem(family);
-    }
     cmbFont->setMaxVisibleItems(12);
     cmbFont->setMinimumContentsLength(14);
     cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbFont->setCurrentIndex(-1);
     connect(cmbFont, &QComboBox::activated, this, &NoteDetailsEditor::cmbFontClick);
 
     cmbFontSize = new QComboBox;
@@ -437,6 +435,7 @@ void NoteDetailsEditor::loadRtf(const QString& rtf) {
     rve->document()->clearUndoRedoStacks();
     rve->document()->setModified(false);
     RVRuler->update();
+    rveCurTextStyleChanged();
 }
 
 QString NoteDetailsEditor::rtf() const {
@@ -452,9 +451,7 @@ void NoteDetailsEditor::setDefaultFont(const QString& family, int pointSize) {
     if (pointSize > 0)
         font.setPointSize(pointSize);
     rve->document()->setDefaultFont(font);
-    const QScopedValueRollback guard(UpdatingFontBoxes, true);
-    cmbFont->setCurrentIndex(cmbFont->findText(family, Qt::MatchFixedString));
-    showFontSize(pointSize > 0 ? QString::number(pointSize) : QString());
+    rveCurTextStyleChanged(); // an empty Note shows this font, one with text its own
 }
 
 void NoteDetailsEditor::setReadOnly(bool readOnly) {
@@ -581,7 +578,7 @@ bool NoteDetailsEditor::eventFilter(QObject* watched, QEvent* event) {
 void NoteDetailsEditor::rveCurTextStyleChanged() {
     const QScopedValueRollback guard(UpdatingFontBoxes, true);
     const QFont font = rve->currentCharFormat().font().resolve(rve->document()->defaultFont());
-    cmbFont->setCurrentIndex(cmbFont->findText(fontFamilyOf(font), Qt::MatchFixedString));
+    cmbFont->showFamily(fontFamilyOf(font));
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     showFontSize(QString::number(std::round(points * 2) / 2));
     updateCommands();

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
+class FontNameBox;
 class NoteRuler;
 class QAction;
 class QComboBox;
@@ -30,8 +31,8 @@ public:
     void loadRtf(const QString& rtf);
     QString rtf() const;
 
-    // Shows the font and size in the boxes and makes them the font of text that has none of
-    // its own (an empty Note); the fonts of the text itself are not changed.
+    // Makes the font and size the font of text that has none of its own (an empty Note); the
+    // fonts of the text itself are not changed. The boxes show the font at the caret.
     void setDefaultFont(const QString& family, int pointSize);
     void setReadOnly(bool readOnly);
     void setHintsShown(bool shown);
@@ -44,7 +45,7 @@ public:
     NoteTextEdit* rve;
     NoteRuler* RVRuler;
     QToolBar* tbarEdit1;
-    QComboBox* cmbFont;
+    FontNameBox* cmbFont;
     QComboBox* cmbFontSize;
     bool UpdatingFontBoxes = false;
 

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -222,6 +223,8 @@ QToolBar* TfmNotebook::buildToolBar() {
     caption->setBuddy(SearchBox);
     connect(SearchBox, &QComboBox::editTextChanged, this,
             [this](const QString& text) { search_.setSearchText(text); });
+    SearchBox->installEventFilter(this);
+    SearchBox->lineEdit()->installEventFilter(this);
     bar->addWidget(caption);
     bar->addWidget(SearchBox);
     mbGo = new QMenu(this);
@@ -394,6 +397,20 @@ void TfmNotebook::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// Enter in the "Search for" box searches the open Notebook, once: the box passes the key on to
+// its line edit, so whichever of the two has it first takes it.
+bool TfmNotebook::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == SearchBox || watched == SearchBox->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            NoteSearchCurrentNotebookExecute();
+            return true;
+        }
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
 void TfmNotebook::FormShow() {
     if (shown_)
         return;
@@ -403,7 +420,7 @@ void TfmNotebook::FormShow() {
     runReportingErrors([this] {
         LoadNotebookIntoWindow();
         if (!state_.RelatedCategory.isEmpty() && search_.searchCategory(state_.RelatedCategory)) {
-            ShowSearchResults();
+            ShowSearchResults(true);
             return;
         }
         const bool found = state_.LastNoteItem != 0 &&
@@ -536,9 +553,10 @@ void TfmNotebook::ShowNotePage(int subPage) {
     notePage_->showSubPage(NotePage::SubPage(subPage));
 }
 
-void TfmNotebook::ShowSearchResults() {
+// Results of every Notebook name each Note's Notebook; those of the open one need not.
+void TfmNotebook::ShowSearchResults(bool everyNotebook) {
     ShowView(ViewSearchResults);
-    gNoteSearch->setColumnVisible(QStringLiteral("Notebook"), false);
+    gNoteSearch->setColumnVisible(QStringLiteral("Notebook"), everyNotebook);
 }
 
 void TfmNotebook::NoteViewCurrentExecute() {
@@ -580,23 +598,23 @@ void TfmNotebook::NoteActiveListExecute() {
     runReportingErrors([this] {
         fillActiveList(dm_, state_.ActiveNotebookId);
         if (openSearchResults(dm_))
-            ShowSearchResults();
+            ShowSearchResults(false);
     });
 }
 
 void TfmNotebook::NoteSearchCurrentNotebookExecute() {
-    runSearch(&NoteSearch::searchCurrentNotebook);
+    runSearch(&NoteSearch::searchCurrentNotebook, false);
 }
 
 void TfmNotebook::NoteSearchAllExecute() {
-    runSearch(&NoteSearch::searchAllNotebooks);
+    runSearch(&NoteSearch::searchAllNotebooks, true);
 }
 
 // Every search adds its text to the drop-down list of the search box.
-void TfmNotebook::runSearch(bool (NoteSearch::*search)()) {
+void TfmNotebook::runSearch(bool (NoteSearch::*search)(), bool everyNotebook) {
     runReportingErrors([&] {
         if ((search_.*search)())
-            ShowSearchResults();
+            ShowSearchResults(everyNotebook);
     });
     const QSignalBlocker block(SearchBox);
     const QString text = SearchBox->currentText();

@@ -160,6 +160,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildActions();
@@ -176,8 +177,8 @@ private:
     void runOnMenuTarget(const char* slot);
     // Shows a view's page with its header text.
     void showPage(int view);
-    void ShowSearchResults();
-    void runSearch(bool (NoteSearch::*search)());
+    void ShowSearchResults(bool everyNotebook);
+    void runSearch(bool (NoteSearch::*search)(), bool everyNotebook);
     // The Notebook a new Note belongs to, as the program fills it in.
     QVariantMap ownNotebook() const;
     void closeListQueries();

@@ -289,6 +289,8 @@ void TfmMain::LoadSystemSettings() {
         sys.first();
         LoadSystemValues();
         sys.close();
+        // The grids' group-by box takes the active-caption colour, as the header does.
+        state_.SystemSettings.GroupBoxColor = palette().color(QPalette::Highlight).name();
     }
     if (state_.ActiveNotebookId == 0)
         aNotebook->setEnabled(false);
@@ -310,8 +312,7 @@ void TfmMain::LoadSystemValues() {
         QStringList{sys.text(QStringLiteral("ADDRESS1")), sys.text(QStringLiteral("CITY")),
                     sys.text(QStringLiteral("STATE")), sys.text(QStringLiteral("COUNTRY"))}
             .join(QLatin1Char(' '));
-    const int iconSize = number("LARGEFONTS") ? 32 : 16;
-    ModulesBar->setIconSize(QSize(iconSize, iconSize));
+    setIconSize(toolBarIconSize(number("LARGEFONTS") != 0));
     if (state_.ActiveNotebookId == 0)
         state_.ActiveNotebookId = sys.integer(QStringLiteral("DEFAULTNBID"));
     if (number("MAXSTARTWINDOW"))
@@ -324,6 +325,16 @@ void TfmMain::LoadSystemValues() {
     s.GridStyle = number("GRIDSTYLE");
     s.GroupLists = number("GROUPLISTS");
     aBrowser->setVisible(s.ExternalBrowser == 0);
+}
+
+// Every tool bar of the window follows the window's icon size. Small is the style's size, which
+// the window starts with; large the style's large icons, or twice the small size in a style
+// whose large icons are no larger.
+QSize TfmMain::toolBarIconSize(bool large) const {
+    const int small = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
+    const int bigger = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    const int size = !large ? small : bigger > small ? bigger : small * 2;
+    return {size, size};
 }
 
 QWidget* TfmMain::createModule(int module) {

@@ -102,6 +102,7 @@ private:
     static bool isModule(int module);
     QWidget* createModule(int module);
     bool closeModule();
+    QSize toolBarIconSize(bool large) const;
     void reportStartError(const QString& text);
 
     AppState& state_;

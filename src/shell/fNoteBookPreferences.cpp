@@ -63,9 +63,13 @@ TfmNoteBookPreferences::TfmNoteBookPreferences(Tdm& dm, QWidget* parent)
     if (dm.tbConfig->active() && !dm.tbConfig->isEmpty())
         dm.tbConfig->edit();
 
+    // Enter finishes the typing in a row and leaves the window open: Close is not the default
+    // button. A button box makes its first accepting button the default, so Close has no
+    // accepting role.
     auto* buttons = new QDialogButtonBox(this);
-    btnClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    btnClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::ActionRole);
+    btnClose->setAutoDefault(false);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addWidget(buttons);

@@ -7,7 +7,9 @@
 struct SystemSettingsValues {
     QString UserName;
     QString UserAddress;
-    QString DefaultFont;
+    // Until a settings row is loaded, the defaults of its columns: text typed into a new Note
+    // keeps a family of its own rather than whatever the system's default font is.
+    QString DefaultFont = QStringLiteral("Arial");
     int DefaultFontSize = 8;
     int ExternalBrowser = 0;
     int IncludeUser = 0;
@@ -17,6 +19,9 @@ struct SystemSettingsValues {
     int GridLine = 0;
     int GridStyle = 0;
     int GroupLists = 0;
+    // The colour of the grids' group-by box, as a colour name ("#rrggbb"): the active-caption
+    // colour once a settings row was loaded; empty, the grids' own colour.
+    QString GroupBoxColor;
 };
 
 // Application state that lives for the whole run, created by the program start and handed

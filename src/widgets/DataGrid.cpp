@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +35,11 @@
 namespace {
 
 const QString columnMimeType = QStringLiteral("application/x-pelmar-grid-column");
+
+// Where a preview's text stands in its part of the row.
+constexpr int previewIndent = 24;
+constexpr int previewRightMargin = 6;
+constexpr int previewPadding = 6; // above and below the lines, with the grid line
 
 QString folded(const QString& name) {
     return name.toCaseFolded();
@@ -98,7 +104,7 @@ public:
         QRect rect = rowRect;
         if (grid_.isGroupStart(row))
             rect.setTop(rect.top() + grid_.baseRowHeight());
-        rect.setBottom(rect.bottom() - grid_.previewHeight());
+        rect.setBottom(rect.bottom() - grid_.shownPreviewHeight(row));
         return rect;
     }
 
@@ -154,19 +160,20 @@ protected:
                 break;
             if (grid_.isGroupStart(row))
                 paintBand(painter, row, QRect(0, top, viewport()->width(), grid_.baseRowHeight()));
-            if (grid_.previewVisible()) {
-                const int height = rowHeight(row);
+            const int preview = grid_.shownPreviewHeight(row);
+            if (preview > 0) {
                 paintPreview(painter, row,
-                             QRect(0, top + height - grid_.previewHeight(), right,
-                                   grid_.previewHeight() - (showGrid() ? 1 : 0)));
+                             QRect(0, top + rowHeight(row) - preview, right,
+                                   preview - (showGrid() ? 1 : 0)));
             }
         }
     }
 
 private:
-    // Gives the rows in sight their heights: a row that starts a group carries a band.
+    // Gives the rows in sight their heights: a row that starts a group carries a band, and a
+    // preview takes the lines its text needs.
     bool fitVisibleRows() {
-        if (grid_.groupColumn().isEmpty() || !model())
+        if ((grid_.groupColumn().isEmpty() && !grid_.previewVisible()) || !model())
             return false;
         QHeaderView* rows = verticalHeader();
         int row = rows->logicalIndexAt(0);
@@ -214,7 +221,7 @@ private:
                                 : palette().color(QPalette::Link));
         painter.save();
         painter.setClipRect(rect);
-        painter.drawText(rect.adjusted(24, 1, -6, -2),
+        painter.drawText(rect.adjusted(previewIndent, 1, -previewRightMargin, -2),
                          Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, grid_.previewText(row));
         painter.restore();
     }
@@ -252,11 +259,21 @@ public:
         column_->setText(label + QStringLiteral("  \u2715"));
     }
 
+    // The box in the colour, its prompt in black or white, whichever reads on it; an invalid
+    // colour gives a light shade of the group bands and the window's own text colours.
     void setColor(const QColor& color) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, color.lighter(125));
+        QPalette p; // the roles set here; the others follow the window
+        if (color.isValid()) {
+            const QColor text = color.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+            p.setColor(QPalette::WindowText, text);
+            p.setColor(QPalette::PlaceholderText, text);
+        }
+        p.setColor(QPalette::Window,
+                   color.isValid() ? color : CollapsibleHeader::defaultBandColor(p).lighter(125));
         setPalette(p);
     }
+
+    QColor color() const { return palette().color(QPalette::Window); }
 
     QToolButton* columnButton() const { return column_; }
 
@@ -348,7 +365,7 @@ DataGrid::DataGrid(QWidget* parent)
             [this](const QModelIndex& index) { Q_EMIT rowDoubleClicked(index.row()); });
 
     groupBox_ = new GroupByBox(*this);
-    groupBox_->setColor(groupColor_);
+    setGroupBoxColor({});
     groupBox_->hide();
     buildFilterPanel();
 
@@ -587,6 +604,7 @@ void DataGrid::applySettings(const SystemSettingsValues& settings) {
     setGridLines(settings.GridLine != 0);
     setBandedRows(settings.GridStyle == 1);
     setHintsShown(settings.ShowHint == 1);
+    setGroupBoxColor(QColor(settings.GroupBoxColor));
     if (!typeColumn_.isEmpty()) {
         const bool grouped = settings.GroupLists != 0;
         setColumnVisible(typeColumn_, !grouped);
@@ -614,8 +632,15 @@ void DataGrid::setHintsShown(bool shown) {
 
 void DataGrid::setGroupColor(const QColor& color) {
     groupColor_ = color;
-    groupBox_->setColor(color);
     view_->viewport()->update();
+}
+
+void DataGrid::setGroupBoxColor(const QColor& color) {
+    groupBox_->setColor(color);
+}
+
+QColor DataGrid::groupBoxColor() const {
+    return groupBox_->color();
 }
 
 // Current row
@@ -793,12 +818,50 @@ int DataGrid::baseRowHeight() const {
     return view_->fontMetrics().height() + 8;
 }
 
-int DataGrid::previewHeight() const {
-    return previewVisible_ ? previewLines_ * view_->fontMetrics().lineSpacing() + 6 : 0;
+int DataGrid::previewHeight(int row) const {
+    if (!previewVisible_)
+        return 0;
+    const int lines = row < 0 ? 1 : previewLineCount(row);
+    return lines == 0 ? 0 : lines * view_->fontMetrics().lineSpacing() + previewPadding;
+}
+
+// The lines the row's preview text takes, wrapped at word boundaries as it is painted, up to
+// the line limit; only those lines are laid out.
+int DataGrid::previewLineCount(int row) const {
+    QString text = previewText(row);
+    if (text.isEmpty())
+        return 0;
+    text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const int visibleWidth =
+        std::min(view_->viewport()->width(),
+                 view_->horizontalHeader()->length() - view_->horizontalHeader()->offset());
+    const int width = std::max(1, visibleWidth - previewIndent - previewRightMargin);
+    QTextLayout layout(text, view_->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < previewLines_;
+         line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 int DataGrid::rowHeightFor(int row) const {
-    return baseRowHeight() + previewHeight() + (isGroupStart(row) ? baseRowHeight() : 0);
+    return baseRowHeight() + previewHeight(row) + (isGroupStart(row) ? baseRowHeight() : 0);
+}
+
+// The part of the row's height the preview has been given; painting takes it as it is, so that a
+// cell is never measured.
+int DataGrid::shownPreviewHeight(int row) const {
+    if (!previewVisible_)
+        return 0;
+    const int band = isGroupStart(row) ? baseRowHeight() : 0;
+    return std::max(0, view_->rowHeight(row) - baseRowHeight() - band);
 }
 
 // Every row back to the plain height. The header is told without a notice per row, which for a

@@ -26,9 +26,9 @@ struct SystemSettingsValues;
 // with them. The grid can group its rows by one column (the dataset is ordered by that column
 // and a caption band is painted where its value changes), show a long text field under every
 // row (the preview), filter one column by text (the filter panel), select single cells, and
-// let the user show and hide columns from the header's menu. Rows keep one height, so that a
-// million rows scroll without being read; the preview adds a fixed height to every row and a
-// group caption band one row's height to the row that starts a group.
+// let the user show and hide columns from the header's menu. Rows are measured only as they come
+// into sight, so that a million rows scroll without being read: a group caption band adds one
+// row's height to the row that starts a group, and the preview the lines its text needs.
 //
 // Sorting, grouping and the filter panel are orders and conditions in the database, for a table
 // as for a query (whose result is read again); incremental search works on table datasets.
@@ -57,8 +57,11 @@ public:
     // A list's type column: shown and not grouped while GroupLists is 0, else hidden and
     // grouped by.
     void setTypeColumn(const QString& field) { typeColumn_ = field; }
-    // The colour of group caption bands and the group-by box.
+    // The colour of the group caption bands.
     void setGroupColor(const QColor& color);
+    // The colour of the group-by box; an invalid colour gives the grid's own.
+    void setGroupBoxColor(const QColor& color);
+    QColor groupBoxColor() const;
 
     // Columns by field name.
     void setColumnVisible(const QString& field, bool visible);
@@ -117,9 +120,11 @@ public:
     QAction* filterPanelAction() const { return filterPanelAction_; }
     QAction* previewAction() const { return previewAction_; }
 
-    // Row heights: one row, and the extra heights of a group band and a preview.
+    // Row heights: one row, and the extra heights of a group band and a preview. A preview takes
+    // the lines its text needs, up to its line limit, and nothing for an empty text; a row not yet
+    // in sight (-1) is given one line until it is painted.
     int baseRowHeight() const;
-    int previewHeight() const;
+    int previewHeight(int row) const;
     int rowHeightFor(int row) const;
 
 public Q_SLOTS:
@@ -135,6 +140,7 @@ Q_SIGNALS:
 
 private:
     friend class DataGridView;
+    friend class DataGridDelegate;
     void buildFilterPanel();
     void setupColumns();
     QString headerCaption(int column) const;
@@ -147,6 +153,8 @@ private:
     void currentRowChanged(int row);
     void followDataset();
     void resetRowHeights();
+    int previewLineCount(int row) const;
+    int shownPreviewHeight(int row) const;
     void updateGroupBox();
     void updatePreviewAction();
     void applyFilterPanel();

@@ -2,12 +2,12 @@
 
 #include "CollapsibleHeader.h"
 #include "ErrorReport.h"
+#include "FontNameBox.h"
 #include "store/Dataset.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -82,17 +82,6 @@ private:
     int captionWidth_ = 0;
 };
 
-// Sets a combo box to the item with the text; a value that is not among the items is added
-// (a font that is no longer installed), so that showing a row never changes it.
-void showInCombo(QComboBox& combo, const QString& text, bool addMissing) {
-    int index = combo.findText(text);
-    if (index < 0 && addMissing && !text.isEmpty()) {
-        combo.insertItem(0, text);
-        index = 0;
-    }
-    combo.setCurrentIndex(index);
-}
-
 } // namespace
 
 // PropertyRow ---------------------------------------------------------------------------------
@@ -144,9 +133,9 @@ void PropertyRow::buildEditor() {
     }
     case Kind::FontName:
     case Kind::DropDown: {
-        auto* combo = new QComboBox;
+        QComboBox* combo = editor_.kind == Kind::FontName ? new FontNameBox : new QComboBox;
         combo->setFrame(false);
-        combo->addItems(editor_.kind == Kind::FontName ? QFontDatabase::families() : editor_.items);
+        combo->addItems(editor_.items);
         combo->setCurrentIndex(-1);
         QObject::connect(combo, &QComboBox::currentIndexChanged, &grid_, [this, combo](int index) {
             if (index >= 0)
@@ -217,10 +206,13 @@ void PropertyRow::show(const QVariant& value) {
         break;
     }
     case Kind::FontName:
-    case Kind::DropDown:
-        showInCombo(*static_cast<QComboBox*>(input_), value.toString(),
-                    editor_.kind == Kind::FontName);
+        static_cast<FontNameBox*>(input_)->showFamily(value.toString());
         break;
+    case Kind::DropDown: {
+        auto* combo = static_cast<QComboBox*>(input_);
+        combo->setCurrentIndex(combo->findText(value.toString()));
+        break;
+    }
     case Kind::Text:
     case Kind::Button: {
         auto* edit = static_cast<QLineEdit*>(input_);

@@ -36,7 +36,7 @@ struct PropertyEditor {
         e.maximum = maximum;
         return e;
     }
-    // One of the installed font families.
+    // One of the installed font families; a stored family that is not installed is shown too.
     static PropertyEditor fontName() { return of(Kind::FontName); }
     static PropertyEditor dropDown(const QStringList& items) {
         PropertyEditor e = of(Kind::DropDown);

@@ -7,6 +7,7 @@
 #include "notebook/NoteRuler.h"
 #include "notebook/NoteSymbolWindow.h"
 #include "richtext/RtfReader.h"
+#include "widgets/FontNameBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -171,10 +172,10 @@ TEST_F(NoteDetailsEditorTest, CaretMovesShowTheFontInTheBoxesWithoutChangingTheT
     const QString before = dumpDocument(*editor.rve->document());
     const struct {
         const char* text;
-        const char* family; // empty: no entry of the list
+        const char* family;
         const char* size;
     } cases[] = {{"Serif words", "DejaVu Serif", "16"},
-                 {"Missing", "", "12"},
+                 {"Missing", "No Such Font", "12"}, // shown as the text names it
                  {"lain words", "DejaVu Sans", "10"}};
     for (const auto& c : cases) {
         moveTo(editor.rve, QString::fromLatin1(c.text), false);
@@ -185,7 +186,31 @@ TEST_F(NoteDetailsEditorTest, CaretMovesShowTheFontInTheBoxesWithoutChangingTheT
     EXPECT_FALSE(editor.UpdatingFontBoxes);
     EXPECT_EQ(dumpDocument(*editor.rve->document()), before);
     EXPECT_FALSE(editor.rve->document()->isModified());
-    EXPECT_EQ(state.SystemSettings.DefaultFont, QString());
+    EXPECT_EQ(state.SystemSettings.DefaultFont, SystemSettingsValues{}.DefaultFont);
+}
+
+// A Note written elsewhere names fonts this computer may lack; the boxes show what the text
+// names, from the moment it is shown and wherever the reader clicks, also while it is not edited.
+TEST_F(NoteDetailsEditorTest, TheBoxesShowTheTextsFontWhileTheNoteIsReadAndWhenItIsNotInstalled) {
+    const qint64 nbid = addNotebook(QStringLiteral("Hale"));
+    state.LastNoteItem =
+        addNote(nbid, QStringLiteral("Baptism"), QStringLiteral("UNASSIGNED"), {},
+                QStringLiteral(
+                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\b\\fs28 Baptism, "
+                    "1818\\par\\pard\\b0\\fs20 Entry 412 in the printed register\\par}"));
+    TfmNotebook& w = show(nbid);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const NoteDetailsEditor& editor = *w.notePage()->detailsEditor;
+    EXPECT_TRUE(editor.rve->isReadOnly());
+    EXPECT_EQ(editor.cmbFont->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(editor.cmbFontSize->currentText(), QStringLiteral("14"));
+
+    const QTextCursor body = editor.rve->document()->find(QStringLiteral("register"));
+    QTest::mouseClick(editor.rve->viewport(), Qt::LeftButton, {},
+                      editor.rve->cursorRect(body).center());
+    EXPECT_EQ(editor.cmbFont->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(editor.cmbFontSize->currentText(), QStringLiteral("10"));
 }
 
 TEST_F(NoteDetailsEditorTest, TheChosenFontAndSizeShowInTheNextNotebookOpened) {
@@ -206,6 +231,18 @@ TEST_F(NoteDetailsEditorTest, TheChosenFontAndSizeShowInTheNextNotebookOpened) {
 }
 
 // The whole way round ------------------------------------------------------------------------
+
+// Before any settings are loaded the default font is the settings' own default, which the text
+// keeps by name, whatever font the system shows it in.
+TEST_F(NoteDetailsEditorTest, TextTypedIntoANewNoteKeepsTheDefaultFontsName) {
+    NoteDetailsEditor& editor = editNote(QString());
+    QTest::keyClicks(editor.rve, QStringLiteral("Parish register"));
+    EXPECT_EQ(editor.cmbFont->currentText(), QStringLiteral("Arial"));
+    window->NoteSaveExecute();
+    const QString saved = savedDetails();
+    EXPECT_TRUE(saved.contains(QStringLiteral("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}")))
+        << saved.toStdString();
+}
 
 // What is typed and formatted in the editor is saved as RTF and shown the same when the Note is
 // opened again.

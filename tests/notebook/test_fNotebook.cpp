@@ -472,16 +472,26 @@ TEST_F(NotebookWindowTest, SearchesFillTheResultsAndTheSearchBoxList) {
     addNote(addNotebook(QStringLiteral("Lovell")), QStringLiteral("Lovell will"));
     addNote(first, QStringLiteral("Hale census"));
     TfmNotebook& w = show(first);
-    w.searchBox()->setEditText(QStringLiteral("lovell"));
-    w.NoteSearchCurrentNotebookExecute();
+    // Enter in the box searches the open Notebook.
+    QTest::keyClicks(w.searchBox()->lineEdit(), QStringLiteral("lovell"));
+    QTest::keyClick(w.searchBox()->lineEdit(), Qt::Key_Return);
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("Search Result"));
     EXPECT_EQ(w.currentView(), TfmNotebook::ViewAllNotes);
     w.NoteSearchAllExecute();
     EXPECT_EQ(w.currentView(), TfmNotebook::ViewSearchResults);
-    EXPECT_EQ(w.searchGrid()->model()->rowCount(), 1);
+    const DatasetModel& results = *w.searchGrid()->model();
+    EXPECT_EQ(results.rowCount(), 1);
     EXPECT_EQ(w.searchBox()->count(), 2); // each search adds its text
     EXPECT_EQ(w.searchBox()->currentText(), QStringLiteral("lovell"));
+    // Results of every Notebook name each Note's Notebook; those of the open one need not.
+    const QString notebook = QStringLiteral("Notebook");
+    EXPECT_TRUE(w.searchGrid()->isColumnVisible(notebook));
+    EXPECT_EQ(results.index(0, results.columnOf(notebook)).data(), QStringLiteral("Lovell"));
+    w.searchBox()->setEditText(QStringLiteral("census"));
+    w.NoteSearchCurrentNotebookExecute();
+    EXPECT_EQ(results.rowCount(), 1);
+    EXPECT_FALSE(w.searchGrid()->isColumnVisible(notebook));
 }
 
 TEST_F(NotebookWindowTest, ARelatedCategoryOpensOnItsNotesInEveryNotebook) {

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,20 @@ TEST_F(SettingsWindowsTest, OptionsSavedTakeEffectAtOnce) {
     EXPECT_EQ(ui.messages().back().text, QStringLiteral("Are you sure that you want to exit?"));
 }
 
+TEST_F(SettingsWindowsTest, LargeIconsEnlargeEveryToolBarAndOtherwiseTheyKeepTheirStartSize) {
+    const QToolBar* bars[] = {main->ModulesBar, main->NotebookManagerBar, main->NoteBar};
+    const QSize start = main->ModulesBar->iconSize();
+    ui.answer(setRows({{QStringLiteral("GridLine"), 1}}, QDialog::Accepted));
+    main->SystemConfigurationExecute();
+    for (const QToolBar* bar : bars)
+        EXPECT_EQ(bar->iconSize(), start) << bar->objectName().toStdString();
+
+    ui.answer(setRows({{QStringLiteral("LargeFonts"), 1}}, QDialog::Accepted));
+    main->SystemConfigurationExecute();
+    for (const QToolBar* bar : bars)
+        EXPECT_GT(bar->iconSize().height(), start.height()) << bar->objectName().toStdString();
+}
+
 TEST_F(SettingsWindowsTest, OptionsFontSizeBelowEightIsRaisedOnSave) {
     ui.answer(setRows({{QStringLiteral("DefaultFontSize"), 6}}, QDialog::Accepted));
     main->SystemConfigurationExecute();
@@ -101,6 +118,19 @@ TEST_F(PreferencesTest, ClosingWithEscapeStillSaves) {
     EXPECT_EQ(stored(QStringLiteral("SELECT PREFIX || '/' || SNSUBJECT FROM pelcfg")).toString(),
               QStringLiteral("HAW/Topic"));
     EXPECT_FALSE(dm.tbConfig->editing());
+}
+
+TEST_F(PreferencesTest, EnterEndsTheTypingInARowAndOnlyCloseClosesTheWindow) {
+    TfmNoteBookPreferences window(dm, main.get());
+    window.show();
+    QWidget* prefix = window.grid()->row(QStringLiteral("Prefix"))->editorWidget();
+    QTest::keyClicks(prefix, QStringLiteral("HAW"));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    window.btnClose->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dm.tbConfig->text(QStringLiteral("Prefix")), QStringLiteral("HAW"));
 }
 
 TEST_F(PreferencesTest, BrowseStoresTheFolderForRy3AndTheFileForLegacy) {

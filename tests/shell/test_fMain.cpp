@@ -1,4 +1,5 @@
 #include "notebook/NotePage.h"
+#include "notebook/SubRecordPage.h"
 #include "notebook/fNotebook.h"
 #include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
@@ -13,6 +14,7 @@
 #include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
+#include "widgets/DataGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,6 +98,19 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
     EXPECT_TRUE(main.aNotebook->isEnabled());
     EXPECT_EQ(state.SystemSettings.CloseBox, 1);
     EXPECT_FALSE(dm.tbSys->active());
+}
+
+TEST_F(MainWindowTest, ASettingsRowGivesTheGridsGroupByBoxTheActiveCaptionColour) {
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
+        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0)")));
+    main.show();
+    const QColor caption = main.palette().color(QPalette::Highlight);
+    EXPECT_EQ(state.SystemSettings.GroupBoxColor, caption.name());
+    auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
+    ASSERT_NE(notebook, nullptr);
+    for (const DataGrid* grid :
+         {notebook->notesGrid(), notebook->searchGrid(), notebook->correspondencePage()->grid()})
+        EXPECT_EQ(grid->groupBoxColor(), caption) << grid->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {

@@ -256,8 +256,7 @@ TEST_F(DataGridTest, LargeListsAreNeverReadWholeByGroupingPreviewOrSearch) {
     };
     EXPECT_LE(stepReads([&] { grid.setGroupColumn(QStringLiteral("TYPE")); }), 256);
     EXPECT_LE(stepReads([&] { grid.setPreviewVisible(true); }), 256);
-    EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(count - 1),
-              grid.baseRowHeight() + grid.previewHeight());
+    EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(count - 1), grid.rowHeightFor(-1));
     EXPECT_TRUE(grid.previewText(0).startsWith(QStringLiteral("Notes of source")));
     EXPECT_LE(stepReads([&] { grid.view()->scrollToBottom(); }), 256);
     EXPECT_LE(stepReads([&] { grid.incrementalSearch(QStringLiteral("title 1999")); }), 256);
@@ -401,12 +400,15 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
     grid.setTypeColumn(QStringLiteral("TYPE"));
     grid.setHint(QStringLiteral("Double click on row to select or press right mouse button for "
                                 "options"));
+    const QColor ownGroupBoxColor = grid.groupBoxColor();
     SystemSettingsValues settings;
     settings.GridLine = 0;
     settings.GridStyle = 1;
     settings.ShowHint = 0;
     settings.GroupLists = 1;
+    settings.GroupBoxColor = QStringLiteral("#000080");
     grid.applySettings(settings);
+    EXPECT_EQ(grid.groupBoxColor(), QColor(0, 0, 0x80));
     EXPECT_FALSE(grid.view()->showGrid());
     EXPECT_TRUE(grid.view()->alternatingRowColors());
     EXPECT_TRUE(grid.view()->toolTip().isEmpty());
@@ -419,6 +421,7 @@ TEST_F(DataGridTest, SystemSettingsSetLinesBandsHintsAndTheTypeColumnsGrouping) 
     settings.ShowHint = 1;
     settings.GroupLists = 0;
     grid.applySettings(settings);
+    EXPECT_EQ(grid.groupBoxColor(), ownGroupBoxColor);
     EXPECT_TRUE(grid.view()->showGrid());
     EXPECT_FALSE(grid.view()->alternatingRowColors());
     EXPECT_FALSE(grid.view()->toolTip().isEmpty());
@@ -445,7 +448,34 @@ TEST_F(DataGridTest, AQueryGetsItsColumnsWhenItRunsAndPreviewsItsText) {
     EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("Detail")));
     EXPECT_EQ(grid.previewText(0), QStringLiteral("Asked for the 1841 baptisms"));
     EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(0),
-              grid.baseRowHeight() + grid.previewHeight());
+              grid.baseRowHeight() + grid.previewHeight(0));
+}
+
+TEST_F(DataGridTest, APreviewIsAsTallAsItsTextUpToItsLineLimit) {
+    const QString paragraph = QStringLiteral("Searched the registers of St Mary for baptisms.");
+    addRows({QStringLiteral("Letter|A|Wrote to the vicar"),
+             QStringLiteral("Letter|B|Wrote to the vicar\nand to the clerk"),
+             QStringLiteral("Letter|C|") + QStringList(60, paragraph).join(QLatin1Char(' ')),
+             QStringLiteral("Letter|D|")});
+    openSources();
+    DataGrid grid;
+    grid.setDataset(&sources);
+    grid.setPreviewField(QStringLiteral("NOTES"), 10);
+    grid.resize(700, 700);
+    grid.show();
+    grid.setPreviewVisible(true);
+    (void)grid.grab();
+    const int line = grid.view()->fontMetrics().lineSpacing();
+    const int oneLine = grid.previewHeight(0);
+    EXPECT_GT(oneLine, line);
+    EXPECT_LT(oneLine, 2 * line);
+    EXPECT_EQ(grid.previewHeight(1), oneLine + line);
+    EXPECT_EQ(grid.previewHeight(2), oneLine + 9 * line); // the limit
+    EXPECT_EQ(grid.previewHeight(3), 0);                  // no text
+    // The rows in sight are given those heights.
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid.view()->rowHeight(row), grid.baseRowHeight() + grid.previewHeight(row))
+            << row;
 }
 
 TEST_F(DataGridTest, AQuerySortsGroupsAndFiltersByReadingItsResultAgain) {
