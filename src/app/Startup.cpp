@@ -20,7 +20,7 @@ std::optional<int> openDataDirectory(const CommandLine& commandLine, AppState& s
                                      DataLock& lock) {
     if (!commandLine.dataDir.isEmpty()) {
         if (const auto error = useDataDirectory(state, commandLine.dataDir)) {
-            ShowNotice(3, QStringLiteral("Data Directory"), *error);
+            ShowNotice(NoticeKind::Error, QStringLiteral("Data Directory"), *error);
             return 1;
         }
     } else {
@@ -29,7 +29,7 @@ std::optional<int> openDataDirectory(const CommandLine& commandLine, AppState& s
             return 0;
     }
     if (const auto refused = lock.acquire(state.DataDir)) {
-        ShowNotice(3, refused->caption(), refused->message);
+        ShowNotice(NoticeKind::Error, refused->caption(), refused->message);
         return 1;
     }
     return std::nullopt;

@@ -936,14 +936,14 @@ void NoteDetailsEditor::importExecute() {
         return;
     QFile file(path);
     if (file.size() > maxImportBytes) {
-        ShowNotice(3, QStringLiteral("Import"),
+        ShowNotice(NoticeKind::Error, QStringLiteral("Import"),
                    QStringLiteral("The file \"%1\" is too large to import (more than %2 MB).")
                        .arg(QDir::toNativeSeparators(path),
                             QString::number(maxImportBytes / (1024 * 1024))));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowNotice(3, QStringLiteral("Import"),
+        ShowNotice(NoticeKind::Error, QStringLiteral("Import"),
                    QStringLiteral("The file \"%1\" could not be read: %2.\r\nCheck the name and "
                                   "that the file may be read.")
                        .arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -976,7 +976,7 @@ void NoteDetailsEditor::exportExecute() {
     const QByteArray data = plain ? rve->toPlainText().toUtf8() : rtf().toLatin1();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        ShowNotice(3, QStringLiteral("Export"),
+        ShowNotice(NoticeKind::Error, QStringLiteral("Export"),
                    QStringLiteral("The text could not be written to \"%1\": %2.\r\nChoose a "
                                   "folder where files may be written.")
                        .arg(QDir::toNativeSeparators(path), file.errorString()));

@@ -94,13 +94,13 @@ TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* 
     main->addWidget(pcNotebook, 1);
     body->addLayout(main, 1);
     content()->addLayout(body, 1);
-    SetNoteEditing(1);
+    SetNoteEditing(NoteEditing::Browsing);
     // A Note posted or dropped by a move in a list leaves editing as Save or Cancel would.
     connect(dm_.tbNote, &Dataset::stateChanged, this, [this](Dataset::State state) {
         if (state != Dataset::State::Edit && state != Dataset::State::Insert &&
             NoteSave->isEnabled()) {
-            SetNoteEditing(1);
-            PageLock(0);
+            SetNoteEditing(NoteEditing::Browsing);
+            PageLock(SubPages::Unlocked);
         }
     });
 }
@@ -440,7 +440,7 @@ bool TfmNotebook::FormClose() {
     if (!runReportingErrors([this] { dm_.tbNote->checkBrowseMode(); }))
         return false;
     closed_ = true;
-    dm_.TablesNB(1);
+    dm_.TablesNB(Tdm::Tables::Close);
     dm_.tbNBSearch->close();
     dm_.tbNote->setOrder(notesOrder_);
     dm_.tbNBSearch->setOrder(searchOrder_);
@@ -463,7 +463,7 @@ bool TfmNotebook::settlePendingNote() {
         return false;
     if (!notes.editing())
         return true;
-    if (AskYesNo(4, QStringLiteral("Confirm"),
+    if (AskYesNo(NoticeKind::Question, QStringLiteral("Confirm"),
                  QStringLiteral("The Note being edited has not been saved.\r\n\r\nSelect YES "
                                 "to save it or NO to discard the changes.")))
         NoteSaveExecute();
@@ -475,11 +475,11 @@ bool TfmNotebook::settlePendingNote() {
 void TfmNotebook::LoadNotebookIntoWindow() {
     notePage_->setLabels(state_.NotebookLabelSubject, state_.NotebookLabelSource,
                          state_.NotebookLabelRepository, state_.NotebookLabelFileNo);
-    SetNoteEditing(1);
+    SetNoteEditing(NoteEditing::Browsing);
     Dataset& notes = *dm_.tbNote;
     notes.setFilter(Filter::equals(QStringLiteral("NBID"), state_.ActiveNotebookId));
     notes.setFiltered(true);
-    dm_.TablesNB(0);
+    dm_.TablesNB(Tdm::Tables::Open);
     // The last search results stay on view until the next search.
     dm_.tbNBSearch->open();
     designLists();
@@ -492,7 +492,7 @@ void TfmNotebook::LoadNotebookIntoWindow() {
     NBNavBar->setHintsShown(hints);
     NoteFamilyFile->setVisible(state_.FamilyFileType != 0);
     if (notes.isEmpty())
-        PageLock(1);
+        PageLock(SubPages::Locked);
 }
 
 void TfmNotebook::ApplyNotebookGridSettings() {
@@ -687,8 +687,8 @@ void TfmNotebook::TakeSelectedNoteItem() {
 
 // Note operations ----------------------------------------------------------------------------
 
-void TfmNotebook::SetNoteEditing(int mode) {
-    const bool editing = mode == 0;
+void TfmNotebook::SetNoteEditing(NoteEditing mode) {
+    const bool editing = mode == NoteEditing::Editing;
     for (QAction* browsing : {NoteNew, NoteEdit, NoteCopy, NoteDelete})
         browsing->setEnabled(!editing);
     NoteCancel->setEnabled(editing);
@@ -696,8 +696,8 @@ void TfmNotebook::SetNoteEditing(int mode) {
     notePage_->setDetailsTakeTabs(editing);
 }
 
-void TfmNotebook::PageLock(int lock) {
-    if (lock == 1) {
+void TfmNotebook::PageLock(SubPages lock) {
+    if (lock == SubPages::Locked) {
         PostNote();
         showPage(ViewCurrentNote);
         notePage_->setSubPagesLocked(true);
@@ -707,10 +707,10 @@ void TfmNotebook::PageLock(int lock) {
 }
 
 void TfmNotebook::NewNote() {
-    PageLock(1);
+    PageLock(SubPages::Locked);
     Dataset& notes = *dm_.tbNote;
     notes.setCopyOnAppend(false);
-    SetNoteEditing(0);
+    SetNoteEditing(NoteEditing::Editing);
     notes.insert(ownNotebook());
     notePage_->dbeCategory->setFocus();
 }
@@ -722,7 +722,7 @@ void TfmNotebook::EditNote() {
         notes.insert(ownNotebook());
     else
         notes.edit();
-    SetNoteEditing(0);
+    SetNoteEditing(NoteEditing::Editing);
 }
 
 QVariantMap TfmNotebook::ownNotebook() const {
@@ -733,8 +733,8 @@ void TfmNotebook::CopyNote() {
     PostNote();
     showPage(ViewCurrentNote);
     notePage_->showSubPage(NotePage::Note);
-    SetNoteEditing(0);
-    PageLock(1);
+    SetNoteEditing(NoteEditing::Editing);
+    PageLock(SubPages::Locked);
     Dataset& notes = *dm_.tbNote;
     notes.setCopyOnAppend(true);
     const auto copyOnce = qScopeGuard([&notes] { notes.setCopyOnAppend(false); });
@@ -776,16 +776,16 @@ void TfmNotebook::PostNote() {
     if (!notes.editing())
         return;
     notes.post();
-    SetNoteEditing(1);
-    PageLock(0);
+    SetNoteEditing(NoteEditing::Browsing);
+    PageLock(SubPages::Unlocked);
     if (!nbgItems->isVisible())
         nbgItems->setVisible(true);
 }
 
 void TfmNotebook::CancelNote() {
     dm_.tbNote->cancel();
-    SetNoteEditing(1);
-    PageLock(0);
+    SetNoteEditing(NoteEditing::Browsing);
+    PageLock(SubPages::Unlocked);
 }
 
 // Every Save uses up a number, also when the Note keeps the reference it has. Stores the
@@ -827,9 +827,9 @@ void TfmNotebook::DeleteNote() {
     }
     if (!ConfirmDeletion(QStringLiteral("delete a Note. \r\nThis note contains ") + contents))
         return;
-    dm_.TablesNB(1);
+    dm_.TablesNB(Tdm::Tables::Close);
     {
-        const auto reopen = qScopeGuard([this] { dm_.TablesNB(0); });
+        const auto reopen = qScopeGuard([this] { dm_.TablesNB(Tdm::Tables::Open); });
         // The sub-records go first, so a failure never leaves them without their Note.
         Transaction transaction(dm_.dBase);
         for (const char* table : {"pelcor", "peldoc", "pelres", "pelper", "pelmar"}) {

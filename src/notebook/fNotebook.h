@@ -78,10 +78,12 @@ public:
     void CancelNote();
     void DeleteNote();
     qint64 GenerateFileNumber();
-    // 1: posts a pending edit, shows the Note and locks its sub-pages; 0 unlocks them.
-    void PageLock(int lock);
-    // 0 editing, 1 browsing: which Note commands are enabled.
-    void SetNoteEditing(int mode);
+    // Locked: posts a pending edit, shows the Note and locks its sub-pages.
+    enum class SubPages { Locked = 1, Unlocked = 0 };
+    void PageLock(SubPages lock);
+    // Which Note commands are enabled: those that end an edit, or those that start one.
+    enum class NoteEditing { Editing = 0, Browsing = 1 };
+    void SetNoteEditing(NoteEditing mode);
     bool SaveAllowed = false;
 
     int currentView() const;

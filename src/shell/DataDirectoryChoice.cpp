@@ -16,7 +16,7 @@ const QString settingsCaption = QStringLiteral("Settings File");
 bool isUsableDataDirectory(const QString& dir) {
     const std::optional<QString> problem = dataDirectoryProblem(dir);
     if (problem && !problem->isEmpty())
-        ShowNotice(2, dataDirCaption, *problem);
+        ShowNotice(NoticeKind::Warning, dataDirCaption, *problem);
     return !problem;
 }
 
@@ -46,7 +46,7 @@ QString askForDataDirectory(const AppState& state) {
             return {};
         if (useDefault) {
             if (const auto problem = createDefaultDataDirectory(dir)) {
-                ShowNotice(3, dataDirCaption, *problem);
+                ShowNotice(NoticeKind::Error, dataDirCaption, *problem);
                 continue;
             }
         }
@@ -57,7 +57,7 @@ QString askForDataDirectory(const AppState& state) {
 
 bool storeDataDirectory(const AppState& state, const QString& dir) {
     if (const auto problem = writeStoredDataDirectory(state, dir)) {
-        ShowNotice(3, settingsCaption, *problem);
+        ShowNotice(NoticeKind::Error, settingsCaption, *problem);
         return false;
     }
     return true;
@@ -68,14 +68,14 @@ bool storeDataDirectory(const AppState& state, const QString& dir) {
 void ResolveDataDirectory(AppState& state) {
     const StoredDataDirectory stored = readStoredDataDirectory(state);
     if (!stored.problem.isEmpty())
-        ShowNotice(3, settingsCaption, stored.problem);
+        ShowNotice(NoticeKind::Error, settingsCaption, stored.problem);
     QString dir = stored.dir;
     if (!isUsableDataDirectory(dir))
         dir = askForDataDirectory(state);
     state.DataDir = dir;
     state.DataDirChoiceCancelled = dir.isEmpty();
     if (state.DataDirChoiceCancelled) {
-        ShowNotice(1, QStringLiteral("Action Cancelled"),
+        ShowNotice(NoticeKind::Information, QStringLiteral("Action Cancelled"),
                    QStringLiteral("You have opted to cancel from selecting a folder \r\ninto "
                                   "which store the Pelmar files. \r\n\r\nThe application will "
                                   "now terminate."));

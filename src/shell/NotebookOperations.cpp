@@ -195,7 +195,7 @@ void dropSampleTables(Tdm& dm) {
 }
 
 void showSampleProblem(const QString& problem) {
-    ShowNotice(3, QStringLiteral("File Error"),
+    ShowNotice(NoticeKind::Error, QStringLiteral("File Error"),
                QStringLiteral("The Sample data cannot be loaded: ") + problem +
                    QStringLiteral("\r\nNothing has been changed. Contact Pelmar support for a "
                                   "replacement file."));
@@ -216,7 +216,7 @@ bool NotebookOperations::OpenNotebook(qint64 nbid) {
     if (!config.active())
         config.open();
     if (config.isEmpty()) {
-        ShowNotice(3, QStringLiteral("File Error"),
+        ShowNotice(NoticeKind::Error, QStringLiteral("File Error"),
                    QStringLiteral("An error has occurred on opening the selected Notebook\r\n"
                                   "Please retry. If the problem persists please contact "
                                   "support."));
@@ -291,12 +291,12 @@ bool NotebookOperations::requireNotebooks() {
 
 bool NotebookOperations::acceptName(const QString& name) {
     if (name.isEmpty()) {
-        ShowNotice(1, QStringLiteral("Action Cancelled"),
+        ShowNotice(NoticeKind::Information, QStringLiteral("Action Cancelled"),
                    QStringLiteral("A Name must be entered for the Notebook"));
         return false;
     }
     if (const qsizetype length = characterCount(name); length > maxNameLength) {
-        ShowNotice(2, QStringLiteral("Action Cancelled"),
+        ShowNotice(NoticeKind::Warning, QStringLiteral("Action Cancelled"),
                    QStringLiteral("A Notebook name can have at most %1 characters; \"%2\" has "
                                   "%3.\r\n\r\nSelect OK to continue and retry using a shorter "
                                   "name.")
@@ -306,7 +306,7 @@ bool NotebookOperations::acceptName(const QString& name) {
     if (dm_.dBase
             .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pelcfg WHERE Name = ?)"), {name})
             .toBool()) {
-        ShowNotice(2, QStringLiteral("Action Cancelled"),
+        ShowNotice(NoticeKind::Warning, QStringLiteral("Action Cancelled"),
                    QStringLiteral("A Notebook with that name already exists!\r\n\r\nSelect OK to "
                                   "continue and retry using a different name."));
         return false;
@@ -338,7 +338,7 @@ bool NotebookOperations::CreateNotebook(const QString& requestedName) {
         config.cancel();
         throw;
     }
-    ShowNotice(2, QStringLiteral("Notebook Created"),
+    ShowNotice(NoticeKind::Warning, QStringLiteral("Notebook Created"),
                QStringLiteral("A new Notebook named ") + name.toUpper() +
                    QStringLiteral(" has been created"));
     return true;
@@ -352,7 +352,7 @@ bool NotebookOperations::RenameNotebook(const QString& oldName) {
     const QString newName = answer.value_or(QString()).trimmed();
     if (newName.isEmpty() || !acceptName(newName))
         return false;
-    if (!AskYesNo(1, QStringLiteral("Confirm"),
+    if (!AskYesNo(NoticeKind::Information, QStringLiteral("Confirm"),
                   QStringLiteral("Are you sure that you want to rename Notebook <") + oldName +
                       QLatin1Char('>')))
         return false;
@@ -483,7 +483,7 @@ bool NotebookOperations::EmptyNotebookCommand(const NotebookRow& notebook) {
     runThenCleanUp(
         [&] {
             EmptyNotebook(notebook.nbid);
-            ShowNotice(1, QStringLiteral("Operation Successful"),
+            ShowNotice(NoticeKind::Information, QStringLiteral("Operation Successful"),
                        QStringLiteral("All notes have been removed from Notebook : ") +
                            notebook.name);
         },
@@ -526,18 +526,18 @@ bool NotebookOperations::MergeNotebooks() {
     bool merged = false;
     const auto merge = [&] {
         if (source.nbid == destination.nbid) {
-            ShowNotice(3, QStringLiteral("Input Error"),
+            ShowNotice(NoticeKind::Error, QStringLiteral("Input Error"),
                        QStringLiteral("Source and Destination Notebooks cannot be the same"));
             return;
         }
         // Moving Notes to a Notebook that is not there would hide them for good.
         if (!exists(source.nbid) || !exists(destination.nbid)) {
-            ShowNotice(3, QStringLiteral("Input Error"),
+            ShowNotice(NoticeKind::Error, QStringLiteral("Input Error"),
                        QStringLiteral("Choose both a Source and a Destination Notebook from the "
                                       "list before merging."));
             return;
         }
-        if (!AskYesNo(4, QStringLiteral("Confirm"),
+        if (!AskYesNo(NoticeKind::Question, QStringLiteral("Confirm"),
                       QStringLiteral("Notebook <") + source.name +
                           QStringLiteral("> is to be merged into <") + destination.name +
                           QStringLiteral(">\r\n\r\nSelect YES To continue or\r\nSelect NO  To "
@@ -557,7 +557,7 @@ bool NotebookOperations::MergeNotebooks() {
                 transaction.commit();
                 merged = true;
                 forgetRemovedNotebook(source.nbid);
-                ShowNotice(1, QStringLiteral("Action Successful"),
+                ShowNotice(NoticeKind::Information, QStringLiteral("Action Successful"),
                            QStringLiteral("Notebook <") + source.name +
                                QStringLiteral("> has been merged into <") + destination.name);
             },
@@ -577,7 +577,7 @@ bool NotebookOperations::MergeNotebooks() {
 SampleLoadResult NotebookOperations::LoadSampleNotebook() {
     const QString archive = state_.ProgramDir + QStringLiteral("sample.zip");
     if (!QFileInfo::exists(archive)) {
-        ShowNotice(1, QStringLiteral("File Error"),
+        ShowNotice(NoticeKind::Information, QStringLiteral("File Error"),
                    QStringLiteral("The file containing the Sample data cannot be found. \r\n"
                                   "Contact Pelmar support for a replacement file."));
         NotebookCreateRefused = false;

@@ -70,8 +70,9 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     buildNotebookManager();
 
     connect(&dm_, &Tdm::progressChanged, this, &TfmMain::SetProgress);
-    connect(&dm_, &Tdm::ruleNotice, this,
-            [](const QString& caption, const QString& text) { ShowNotice(1, caption, text); });
+    connect(&dm_, &Tdm::ruleNotice, this, [](const QString& caption, const QString& text) {
+        ShowNotice(NoticeKind::Information, caption, text);
+    });
 }
 
 TfmMain::~TfmMain() = default;
@@ -421,7 +422,7 @@ void TfmMain::OpenLink(const QString& text) {
     case LinkKind::File: {
         const QString document = resolveDocumentPath(text);
         if (document.isEmpty()) {
-            ShowNotice(1, QStringLiteral("File Not Found"),
+            ShowNotice(NoticeKind::Information, QStringLiteral("File Not Found"),
                        QStringLiteral("The document cannot be located. It may have been moved to "
                                       "a different\r\ndirectory, renamed or deleted. \r\n\r\nIf "
                                       "the document is stored on this computer access the Note "
@@ -433,7 +434,7 @@ void TfmMain::OpenLink(const QString& text) {
     }
     }
     if (!opened) {
-        ShowNotice(1, QStringLiteral("File Not Found"),
+        ShowNotice(NoticeKind::Information, QStringLiteral("File Not Found"),
                    QStringLiteral("The URL or Document requested cannot be located or its format "
                                   "may \r\nnot be supported.\r\n\r\nPlease check the file path "
                                   "for the document and/or file \r\nassociations on this "
@@ -482,7 +483,7 @@ void TfmMain::ShowNotebookPreferences() {
 void TfmMain::closeEvent(QCloseEvent* event) {
     if (!ShowModule(Introduction) ||
         (state_.SystemSettings.CloseBox == 1 &&
-         !AskYesNo(4, QStringLiteral("Confirm"),
+         !AskYesNo(NoticeKind::Question, QStringLiteral("Confirm"),
                    QStringLiteral("Are you sure that you want to exit?")))) {
         event->ignore();
         return;
@@ -496,7 +497,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 // directory it started with; the new choice takes effect at the next start.
 void TfmMain::ResetDataDirectory() {
     if (state_.DataDirFixed) {
-        ShowNotice(1, QStringLiteral("Reset Data Path"),
+        ShowNotice(NoticeKind::Information, QStringLiteral("Reset Data Path"),
                    QStringLiteral("Pelmar was started with the data directory\r\n%1\r\ngiven "
                                   "on the command line, so the stored data directory is left "
                                   "as it is.\r\n\r\nStart Pelmar without --data-dir to reset "

@@ -48,8 +48,11 @@ struct AppState {
 
     QString ReportsDir;
     QString HtmlDir;
+    // The module shown (written by the main window's ShowModule) and the Note to return to in
+    // the Notebook module (written by ShowModule as the Notebook module is left).
     int ActiveModule = 0;
     qint64 LastNoteItem = 0;
+    // The address the Web Browser module opens with (written by the main window's OpenLink).
     QString BrowserStartUrl;
     // The web map service's search address; ShowMap appends the location.
     QString MapSearchAddress = QStringLiteral("https://www.openstreetmap.org/search?query=");
@@ -75,14 +78,20 @@ struct AppState {
     qint64 CurrentNoteItem = 0;
     qint64 CurrentContactId = 0;
 
+    // Loaded by the main window from the settings row at start and after Options.
     SystemSettingsValues SystemSettings;
 
+    // Mailboxes between windows:
+    // the text of the last Note search (written by the Note search of the Notebook window);
     QString NoteSearchText;
+    // the Notebook that tagged Notes move to (written by the Notebook list window, read and
+    // cleared by the move);
     qint64 TargetNotebookId = 0;
+    // a category whose Notes the Notebook window lists when it is next shown (written by the
+    // Categories module);
     QString RelatedCategory;
-    QString AddressSearchText;
-    QString SourceSearchText;
-    qint64 SelectedSourceId = 0;
+    // the included person chosen in the Notebook window's lists (read by the Family File
+    // browsers).
     qint64 CurrentIncludedPersonKey = 0;
 };
 

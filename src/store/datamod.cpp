@@ -634,24 +634,26 @@ void Tdm::RunViewPEr(const QString& sql, const QVariantList& values) {
 
 namespace {
 
-void openOrClose(const std::initializer_list<Dataset*>& group, int mode) {
-    if (mode != 0 && mode != 1)
-        return;
+void openOrClose(const std::initializer_list<Dataset*>& group, Tdm::Tables mode) {
     for (Dataset* ds : group) {
-        if (mode == 0)
+        switch (mode) {
+        case Tdm::Tables::Open:
             ds->open();
-        else
+            break;
+        case Tdm::Tables::Close:
             ds->close();
+            break;
+        }
     }
 }
 
 } // namespace
 
-void Tdm::TablesAB(int mode) {
+void Tdm::TablesAB(Tables mode) {
     openOrClose({tbAddrM, tbAddrD, tbAddrR, tbAdn}, mode);
 }
 
-void Tdm::TablesNB(int mode) {
+void Tdm::TablesNB(Tables mode) {
     openOrClose({tbNote, tbCor, tbRes, tbPer, tbDoc, tbCgy}, mode);
 }
 

@@ -40,10 +40,11 @@ public:
     void RunViewCor(const QString& sql, const QVariantList& values = {});
     void RunViewDoc(const QString& sql, const QVariantList& values = {});
     void RunViewPEr(const QString& sql, const QVariantList& values = {});
-    // Mode 0 opens, mode 1 closes the Address Book (TablesAB) or Notebook (TablesNB) datasets;
-    // any other mode does nothing.
-    void TablesAB(int mode);
-    void TablesNB(int mode);
+    // Opens or closes the Address Book (TablesAB) or Notebook (TablesNB) datasets; a value
+    // outside the two does nothing.
+    enum class Tables { Open = 0, Close = 1 };
+    void TablesAB(Tables mode);
+    void TablesNB(Tables mode);
     // Closes every table dataset, then every query, so that no table is held open.
     void CloseAllDatasets();
 

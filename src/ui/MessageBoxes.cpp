@@ -4,19 +4,18 @@
 
 namespace {
 
-std::optional<MessageIcon> iconOfKind(int kind) {
+std::optional<MessageIcon> iconOfKind(NoticeKind kind) {
     switch (kind) {
-    case 1:
+    case NoticeKind::Information:
         return MessageIcon::Information;
-    case 2:
+    case NoticeKind::Warning:
         return MessageIcon::Warning;
-    case 3:
+    case NoticeKind::Error:
         return MessageIcon::Error;
-    case 4:
+    case NoticeKind::Question:
         return MessageIcon::Question;
-    default:
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 bool askWithNoAsDefault(MessageIcon icon, const QString& caption, const QString& text) {
@@ -35,7 +34,7 @@ QString noticeText(const QString& text) {
     return text + QStringLiteral("\r\n\r\nSelect OK to continue ...");
 }
 
-void ShowNotice(int kind, const QString& caption, const QString& text) {
+void ShowNotice(NoticeKind kind, const QString& caption, const QString& text) {
     const auto icon = iconOfKind(kind);
     if (!icon)
         return;
@@ -43,7 +42,7 @@ void ShowNotice(int kind, const QString& caption, const QString& text) {
         {*icon, caption, noticeText(text), MessageButton::Ok, MessageButton::Ok, true});
 }
 
-bool AskYesNo(int kind, const QString& caption, const QString& text) {
+bool AskYesNo(NoticeKind kind, const QString& caption, const QString& text) {
     const auto icon = iconOfKind(kind);
     return icon && askWithNoAsDefault(*icon, caption, text);
 }
@@ -57,13 +56,13 @@ bool ConfirmDeletion(const QString& what) {
 }
 
 void ShowNoRecordsFound() {
-    ShowNotice(1, QStringLiteral("Search Result"),
+    ShowNotice(NoticeKind::Information, QStringLiteral("Search Result"),
                QStringLiteral("Pelmar has finished searching the records\r\nand no records were "
                               "found."));
 }
 
 void ShowNoReportData() {
-    ShowNotice(1, QStringLiteral("Action Cancelled"),
+    ShowNotice(NoticeKind::Information, QStringLiteral("Action Cancelled"),
                QStringLiteral("The report selected cannot be created \r\n as no information of "
                               "this type exists."));
 }

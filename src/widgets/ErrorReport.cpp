@@ -70,14 +70,14 @@ void reportCommandError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const PostRefused& refused) {
-        ShowNotice(1, refused.caption(), refused.message());
+        ShowNotice(NoticeKind::Information, refused.caption(), refused.message());
         return;
     } catch (...) {
     }
     const Described described = describe(error);
     if (described.unexpected)
         appendToLog(described.text);
-    ShowNotice(3, QStringLiteral("Error"), described.text);
+    ShowNotice(NoticeKind::Error, QStringLiteral("Error"), described.text);
 }
 
 bool runReportingErrors(const std::function<void()>& change) {

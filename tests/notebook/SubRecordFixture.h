@@ -18,7 +18,7 @@ protected:
         NotebookDataTest::SetUp();
         notebookId = addNotebook(QStringLiteral("Hawkins"));
         item = addNote(notebookId, {QStringLiteral("Births")});
-        dm.TablesNB(0);
+        dm.TablesNB(Tdm::Tables::Open);
         ASSERT_TRUE(dm.tbNote->locate(QStringLiteral("Item"), item));
     }
 

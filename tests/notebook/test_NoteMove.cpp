@@ -11,7 +11,7 @@ protected:
         parish = addNotebook(QStringLiteral("Parish"));
         army = addNotebook(QStringLiteral("Army"));
         state.ActiveNotebookId = parish;
-        dm.TablesNB(0);
+        dm.TablesNB(Tdm::Tables::Open);
         dm.tbNote->setFilter(Filter::equals(QStringLiteral("NBID"), parish));
         dm.tbNote->setFiltered(true);
     }

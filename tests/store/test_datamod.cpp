@@ -74,7 +74,7 @@ TEST_F(DataModuleTest, RunSqlOnAnEmptyTableLeavesAnOpenEmptyResult) {
 }
 
 TEST_F(DataModuleTest, SavingNotesKeepsTheCurrentRowOnTheNote) {
-    dm.TablesNB(0);
+    dm.TablesNB(Tdm::Tables::Open);
     dm.tbNote->insert();
     EXPECT_EQ(dm.tbNote->text(QStringLiteral("Category")), QStringLiteral("UNASSIGNED"));
     dm.tbNote->setValue(QStringLiteral("NBID"), 1);
@@ -95,9 +95,9 @@ TEST_F(DataModuleTest, SavingNotesKeepsTheCurrentRowOnTheNote) {
     EXPECT_EQ(dm.tbNote->integer(QStringLiteral("Item")), first);
     EXPECT_EQ(state.CurrentNoteItem, first);
 
-    dm.TablesNB(2);
+    dm.TablesNB(static_cast<Tdm::Tables>(2));
     EXPECT_TRUE(dm.tbNote->active());
-    dm.TablesNB(1);
+    dm.TablesNB(Tdm::Tables::Close);
     EXPECT_FALSE(dm.tbNote->active());
     EXPECT_FALSE(dm.tbCgy->active());
 }
@@ -128,7 +128,7 @@ TEST_F(DataModuleTest, LocationIsComposedFromItsParts) {
 }
 
 TEST_F(DataModuleTest, DuplicateAbbreviatedNameIsReportedAndNothingIsWritten) {
-    dm.TablesAB(0);
+    dm.TablesAB(Tdm::Tables::Open);
     const auto add = [&](const char* surname, const QString& shortName) {
         dm.tbAddrM->insert();
         dm.tbAddrM->setValue(QStringLiteral("sname"), QString::fromLatin1(surname));
@@ -181,7 +181,7 @@ TEST_F(DataModuleTest, NewNotebookGetsDefaultLabelsUntilOneIsOpen) {
 }
 
 TEST_F(DataModuleTest, SubRecordsFollowTheCurrentNoteAndTakeItsNumber) {
-    dm.TablesNB(0);
+    dm.TablesNB(Tdm::Tables::Open);
     dm.tbNote->insert();
     dm.tbNote->setValue(QStringLiteral("NBID"), 1);
     dm.tbNote->post();

@@ -9,16 +9,16 @@ const QString closing = QStringLiteral("\r\n\r\nSelect OK to continue ...");
 
 TEST(MessageBoxes, NoticeShowsKindIconAndClosingSentence) {
     const struct {
-        int kind;
+        NoticeKind kind;
         MessageIcon icon;
-    } cases[] = {{1, MessageIcon::Information},
-                 {2, MessageIcon::Warning},
-                 {3, MessageIcon::Error},
-                 {4, MessageIcon::Question}};
+    } cases[] = {{NoticeKind::Information, MessageIcon::Information},
+                 {NoticeKind::Warning, MessageIcon::Warning},
+                 {NoticeKind::Error, MessageIcon::Error},
+                 {NoticeKind::Question, MessageIcon::Question}};
     for (const auto& c : cases) {
         ScriptedInteraction ui;
         ShowNotice(c.kind, QStringLiteral("Caption"), QStringLiteral("Text"));
-        ASSERT_EQ(ui.messages().size(), 1u) << c.kind;
+        ASSERT_EQ(ui.messages().size(), 1u) << int(c.kind);
         const MessageRequest m = ui.messages().front();
         EXPECT_EQ(m.icon, c.icon);
         EXPECT_EQ(m.caption, QStringLiteral("Caption"));
@@ -30,7 +30,7 @@ TEST(MessageBoxes, NoticeShowsKindIconAndClosingSentence) {
 
 TEST(MessageBoxes, NoticeWithEmptyTextStillEndsWithClosingSentence) {
     ScriptedInteraction ui;
-    ShowNotice(1, QString(), QString());
+    ShowNotice(NoticeKind::Information, QString(), QString());
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages().front().text, closing);
 }
@@ -38,7 +38,8 @@ TEST(MessageBoxes, NoticeWithEmptyTextStillEndsWithClosingSentence) {
 TEST(MessageBoxes, UnknownKindShowsNothingAndAnswersNo) {
     ScriptedInteraction ui;
     ui.answer(MessageButton::Yes);
-    for (int kind : {0, 5, -1}) {
+    for (int number : {0, 5, -1}) {
+        const auto kind = static_cast<NoticeKind>(number);
         ShowNotice(kind, QStringLiteral("c"), QStringLiteral("t"));
         EXPECT_FALSE(AskYesNo(kind, QStringLiteral("c"), QStringLiteral("t")));
     }
@@ -51,9 +52,10 @@ TEST(MessageBoxes, AskYesNoHasNoAsDefaultAndOnlyYesIsTrue) {
     ScriptedInteraction ui;
     ui.answer(MessageButton::Yes);
     ui.answer(MessageButton::No);
-    EXPECT_TRUE(AskYesNo(4, QStringLiteral("Confirm"), QStringLiteral("Exit?")));
-    EXPECT_FALSE(AskYesNo(2, QStringLiteral("Confirm"), QStringLiteral("Exit?")));
-    EXPECT_FALSE(AskYesNo(4, QStringLiteral("Confirm"), QStringLiteral("Exit?"))); // closed
+    EXPECT_TRUE(AskYesNo(NoticeKind::Question, QStringLiteral("Confirm"), QStringLiteral("Exit?")));
+    EXPECT_FALSE(AskYesNo(NoticeKind::Warning, QStringLiteral("Confirm"), QStringLiteral("Exit?")));
+    EXPECT_FALSE(AskYesNo(NoticeKind::Question, QStringLiteral("Confirm"),
+                          QStringLiteral("Exit?"))); // closed
     const auto messages = ui.messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Exit?"));
