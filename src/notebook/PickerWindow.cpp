@@ -17,9 +17,7 @@ PickerWindow::PickerWindow(const QString& caption, const QString& menuCaption, Q
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->view()->horizontalHeader()->hide();
-    grid_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { menu_->popup(grid_->view()->viewport()->mapToGlobal(at)); });
+    grid_->setContextMenu(menu_);
     menu_->addAction(menuCaption, this, &PickerWindow::SelectExecute);
     connect(grid_, &DataGrid::rowDoubleClicked, this, &PickerWindow::SelectExecute);
     connect(grid_, &DataGrid::enterPressed, this, &PickerWindow::SelectExecute);

@@ -365,10 +365,7 @@ QMenu* TfmNotebook::gridMenu(DataGrid* grid, QAction* select, const char* names[
     }
     menu->addSeparator();
     menu->addAction(select);
-    QTableView* view = grid->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [menu, view](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+    grid->setContextMenu(menu);
     return menu;
 }
 

@@ -27,9 +27,7 @@ NotebookManagerPanel::NotebookManagerPanel(Tdm& dm, AppState& state, NotebookOpe
                                         "for menu"));
     connect(gvNotebooks, &DataGrid::rowDoubleClicked, this, &NotebookManagerPanel::NBMOpenExecute);
     connect(gvNotebooks, &DataGrid::enterPressed, this, &NotebookManagerPanel::NBMOpenExecute);
-    gvNotebooks->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gvNotebooks, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { editMenu->exec(gvNotebooks->mapToGlobal(at)); });
+    gvNotebooks->setContextMenu(editMenu);
 
     sideBar_ = new NavigationBar(this);
     sideBar_->setMaximumWidth(200);

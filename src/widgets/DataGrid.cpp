@@ -396,6 +396,13 @@ QTableView* DataGrid::view() const {
     return view_;
 }
 
+void DataGrid::setContextMenu(QMenu* menu) {
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(view_, &QWidget::customContextMenuRequested, this, nullptr);
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(view_->viewport()->mapToGlobal(at)); });
+}
+
 void DataGrid::buildFilterPanel() {
     filterPanel_ = new QFrame;
     static_cast<QFrame*>(filterPanel_)->setFrameShape(QFrame::StyledPanel);

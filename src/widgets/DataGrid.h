@@ -44,6 +44,8 @@ public:
     Dataset* dataset() const { return dataset_; }
     DatasetModel* model() const { return model_; }
     QTableView* view() const;
+    // The menu that a right click on the rows opens (the grid does not take ownership).
+    void setContextMenu(QMenu* menu);
     // Cells edit in place, each change posted at once; the grid is read-only by default.
     void setReadOnly(bool readOnly);
 

@@ -137,6 +137,23 @@ TEST_F(DataGridTest, CurrentRowFollowsTheDatasetBothWaysAndReportsEnterAndDouble
               QStringLiteral("Aberdeen archives"));
 }
 
+TEST_F(DataGridTest, ARightClickOnTheRowsOpensTheGridsMenu) {
+    addRows({"Book|Bath parish"});
+    openSources();
+    DataGrid grid;
+    grid.setDataset(&sources);
+    grid.show();
+    QMenu first, second;
+    first.addAction(QStringLiteral("Open"));
+    second.addAction(QStringLiteral("Select"));
+    grid.setContextMenu(&first);
+    grid.setContextMenu(&second); // a grid has one menu; setting it again replaces it
+    Q_EMIT grid.view()->customContextMenuRequested({5, 5});
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_TRUE(second.isVisible());
+    second.hide();
+}
+
 TEST_F(DataGridTest, HeaderClicksSortInTheDatabaseAndKeepColumnLayout) {
     addRows({"Book|Bath parish", "Map|Kew", "Census|Aberdeen"});
     openSources({QStringLiteral("SID")});
