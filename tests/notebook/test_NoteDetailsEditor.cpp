@@ -1,4 +1,3 @@
-#include "DocumentDump.h"
 #include "NotebookWindowFixture.h"
 #include "notebook/NoteDetailsEditor.h"
 #include "notebook/NoteFindWindow.h"
@@ -7,6 +6,7 @@
 #include "notebook/NoteRuler.h"
 #include "notebook/NoteSymbolWindow.h"
 #include "richtext/RtfReader.h"
+#include "support/DocumentDump.h"
 #include "widgets/FontNameBox.h"
 
 #include <QAction>

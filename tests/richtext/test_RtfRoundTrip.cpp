@@ -1,7 +1,7 @@
-#include "DocumentDump.h"
+#include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "richtext/RtfPlainText.h"
+#include "support/DocumentDump.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

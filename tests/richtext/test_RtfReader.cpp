@@ -1,6 +1,6 @@
-#include "DocumentDump.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
+#include "support/DocumentDump.h"
 #include "support/Interop.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The text search indexes a Note body as rtfToPlainText gives it; the editor shows the document
 // RtfReader builds. Both must hold the same text, or a search finds words the user cannot see or
 // misses words on the screen.
-#include "DocumentDump.h"
-#include "richtext/RtfReader.h"
 #include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "support/DocumentDump.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
