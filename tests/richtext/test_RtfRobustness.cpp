@@ -44,19 +44,15 @@ QString writtenFixture() {
     return RtfWriter::write(document);
 }
 
-// Documents to damage: one with every construct the writer knows, one of lists and merged
-// cells, and the RTF files of other programs.
-void readFixtures(QStringList& texts) {
-    texts = {writtenFixture(),
-             QStringLiteral("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext"
-                            "\\'02\\'00.;}}\\listid1}}{\\*\\listoverridetable{\\listoverride"
-                            "\\listid1\\ls1}}\\pard\\ls1 apple\\par{\\*\\pn\\pnlvlblt{\\pntxtb x}}"
-                            "banana\\par\\trowd\\clvmgf\\cellx10\\pard\\intbl cherry\\cell\\row"
-                            "\\trowd\\clvmrg\\cellx10\\pard\\intbl\\cell\\row}")};
-    QString folder;
-    ASSERT_NO_FATAL_FAILURE(findInteropFolder(QStringLiteral("rtf"), folder));
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.rtf")}, QDir::Files))
-        texts.append(QString::fromLatin1(readFile(QDir(folder).filePath(name))));
+// Documents to damage: one with every construct the writer knows, and one of lists and merged
+// cells.
+QStringList builtInFixtures() {
+    return {writtenFixture(),
+            QStringLiteral("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext"
+                           "\\'02\\'00.;}}\\listid1}}{\\*\\listoverridetable{\\listoverride"
+                           "\\listid1\\ls1}}\\pard\\ls1 apple\\par{\\*\\pn\\pnlvlblt{\\pntxtb x}}"
+                           "banana\\par\\trowd\\clvmgf\\cellx10\\pard\\intbl cherry\\cell\\row"
+                           "\\trowd\\clvmrg\\cellx10\\pard\\intbl\\cell\\row}")};
 }
 
 // The words of a document's text that occur once in its RTF, each with the position in the RTF
@@ -123,10 +119,8 @@ Damaged damaged(const QString& text, std::mt19937& random) {
 
 // Whatever the damage, the reader and the text search keep every word that comes before it,
 // and the text does not grow beyond the RTF it came from.
-TEST(RtfRobustness, DamagedDocumentsKeepTheTextBeforeTheDamage) {
+void checkDamagedDocumentsKeepTheTextBeforeTheDamage(const QStringList& texts) {
     std::mt19937 random(20240917);
-    QStringList texts;
-    ASSERT_NO_FATAL_FAILURE(readFixtures(texts));
     std::vector<std::vector<KnownWord>> words;
     for (const QString& text : texts)
         words.push_back(knownWords(text));
@@ -149,9 +143,26 @@ TEST(RtfRobustness, DamagedDocumentsKeepTheTextBeforeTheDamage) {
                 << rtf.text.toStdString();
         }
     }
-    // Enough words came before the damage for the test to mean something (a few hundred with
-    // this seed).
+    // Enough words came before the damage for the test to mean something.
     EXPECT_GT(checked, 100);
+}
+
+TEST(RtfRobustness, DamagedDocumentsKeepTheTextBeforeTheDamage) {
+    checkDamagedDocumentsKeepTheTextBeforeTheDamage(builtInFixtures());
+}
+
+class RtfRobustnessInterop : public ::testing::Test {
+protected:
+    void SetUp() override { findInteropFolder(QStringLiteral("rtf"), folder_); }
+    QString folder_;
+};
+
+TEST_F(RtfRobustnessInterop, DamagedFilesOfOtherProgramsKeepTheTextBeforeTheDamage) {
+    QStringList texts;
+    for (const QString& name : QDir(folder_).entryList({QStringLiteral("*.rtf")}, QDir::Files))
+        texts.append(QString::fromLatin1(readFile(QDir(folder_).filePath(name))));
+    ASSERT_FALSE(texts.isEmpty()) << "no RTF files in " << folder_.toStdString();
+    checkDamagedDocumentsKeepTheTextBeforeTheDamage(texts);
 }
 
 // The characters of a text without its layout: the reader lays text out in paragraphs and
