@@ -11,6 +11,7 @@
 #include "store/datamod.h"
 #include "ui/MessageBoxes.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/Icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ int runDesktop(const CommandLine& commandLine, AppState& state) {
     // The application keeps no display name: the window system would show it after every
     // window's caption, and the captions are the program's own.
     QApplication::setWindowIcon(QIcon(programPicture(64)));
+    useProgramIconTheme();
 
     auto* splash = new TfmTitle(state);
     splash->show();

@@ -6,6 +6,7 @@
 #include "NoteSymbolWindow.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/TextCommands.h"
 #include "ui/Interaction.h"
 #include "ui/MessageBoxes.h"
 #include "widgets/Actions.h"
@@ -39,53 +40,14 @@
 
 namespace {
 
-constexpr double indentStep = 24.0; // pixels, a quarter of an inch
 constexpr int leftMargin = 6;
 constexpr int rightMargin = 80; // pixels kept free at the right of the text
 constexpr qint64 maxImportBytes = 64 * 1024 * 1024;
 constexpr int maxPointSize = 1638; // as word processors allow
 constexpr int sizeWhenNotANumber = 10;
 
-// A tool button's picture: the desktop's icon when it has one, else a few drawn letters.
-QIcon editorIcon(const char* themeName, const QString& glyph, const QFont& glyphFont = {}) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QFont font = glyphFont;
-    font.setPixelSize(glyph.size() > 1 ? 9 : 13);
-    painter.setFont(font);
-    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
-    painter.drawText(picture.rect(), Qt::AlignCenter, glyph);
-    painter.end();
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QIcon(picture));
-}
-
-QFont styled(bool bold, bool italic = false, bool underline = false, bool strikeOut = false) {
-    QFont font;
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
-    font.setStrikeOut(strikeOut);
-    return font;
-}
-
 QString fontFamilyOf(const QFont& font) {
     return font.families().value(0, font.family());
-}
-
-struct CellSpan {
-    int firstRow, rows, firstColumn, columns;
-};
-
-// The selected cells, or the cell at the caret.
-CellSpan selectedCells(const QTextCursor& cursor, QTextTable* table) {
-    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
-    cursor.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
-    if (firstRow < 0 || rows == 0) {
-        const QTextTableCell cell = table->cellAt(cursor);
-        return {cell.row(), cell.rowSpan(), cell.column(), cell.columnSpan()};
-    }
-    return {firstRow, rows, firstColumn, columns};
 }
 
 } // namespace
@@ -145,222 +107,158 @@ void NoteDetailsEditor::buildFontBoxes() {
     cmbFontSize->lineEdit()->installEventFilter(this);
 }
 
-QAction* NoteDetailsEditor::makeAction(const char* name, const QString& caption,
-                                       const QString& hint, const QKeySequence& shortcut) {
-    // Without a hint the tool tip is Qt's: the caption without "&" and "...".
-    QAction* action = ::makeAction(this, name, caption, hint);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action); // the keys work wherever the focus is on this page
-    }
-    return action;
-}
-
 void NoteDetailsEditor::buildActions() {
     using Key = QKeySequence;
-    rvActionCut = makeAction("rvActionCut", QStringLiteral("Cut"),
-                             QStringLiteral("Cut the selected text"), Key::Cut);
-    rvActionCopy = makeAction("rvActionCopy", QStringLiteral("Copy"),
-                              QStringLiteral("Copy the selected text"), Key::Copy);
-    rvActionPaste = makeAction("rvActionPaste", QStringLiteral("Paste"),
-                               QStringLiteral("Paste from the clipboard"), Key::Paste);
-    rvActionUndo = makeAction("rvActionUndo", QStringLiteral("&Undo"),
-                              QStringLiteral("Undo the last action"), Key(Qt::CTRL | Qt::Key_Z));
-    rvActionRedo = makeAction("rvActionRedo", QStringLiteral("&Redo"),
-                              QStringLiteral("Redo the last action"), Key(Qt::CTRL | Qt::Key_Y));
-    rvActionSelectAll = makeAction("rvActionSelectAll", QStringLiteral("Select &All"),
-                                   QStringLiteral("Select all text"), Key::SelectAll);
-    connect(rvActionCut, &QAction::triggered, rve, &QTextEdit::cut);
-    connect(rvActionCopy, &QAction::triggered, rve, &QTextEdit::copy);
-    connect(rvActionPaste, &QAction::triggered, rve, &QTextEdit::paste);
-    connect(rvActionUndo, &QAction::triggered, rve, &QTextEdit::undo);
-    connect(rvActionRedo, &QAction::triggered, rve, &QTextEdit::redo);
-    connect(rvActionSelectAll, &QAction::triggered, rve, &QTextEdit::selectAll);
-
-    rvActionAlignLeft = makeAction("rvActionAlignLeft", QStringLiteral("Align &Left"),
-                                   QStringLiteral("Left Align"));
-    rvActionAlignCenter = makeAction("rvActionAlignCenter", QStringLiteral("Align &Center"),
-                                     QStringLiteral("Centre Paragraph"));
-    rvActionAlignRight = makeAction("rvActionAlignRight", QStringLiteral("Align &Right"),
-                                    QStringLiteral("Right Align"));
-    rvActionAlignJustify = makeAction("rvActionAlignJustify", QStringLiteral("&Justify"),
-                                      QStringLiteral("Justify Paragraph"));
-    const std::pair<QAction*, Qt::Alignment> alignments[] = {
-        {rvActionAlignLeft, Qt::AlignLeft},
-        {rvActionAlignCenter, Qt::AlignHCenter},
-        {rvActionAlignRight, Qt::AlignRight},
-        {rvActionAlignJustify, Qt::AlignJustify}};
-    for (const auto& [action, alignment] : alignments) {
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this,
-                [this, alignment = alignment] { alignExecute(alignment); });
-    }
-    rvActionIndentInc = makeAction("rvActionIndentInc", QStringLiteral("&Increase Indent"));
-    rvActionIndentDec = makeAction("rvActionIndentDec", QStringLiteral("&Decrease Indent"));
-    connect(rvActionIndentInc, &QAction::triggered, this, [this] { indentExecute(1); });
-    connect(rvActionIndentDec, &QAction::triggered, this, [this] { indentExecute(-1); });
-
-    rvActionBold = makeAction("rvActionBold", QStringLiteral("&Bold"), {}, Key::Bold);
-    rvActionItalic = makeAction("rvActionItalic", QStringLiteral("&Italic"), {}, Key::Italic);
-    rvActionUnderline =
-        makeAction("rvActionUnderline", QStringLiteral("&Underline"), {}, Key::Underline);
-    rvActionStrikeOut = makeAction("rvActionStrikeOut", QStringLiteral("&Strike out"),
-                                   QStringLiteral("Strike Out"));
-    for (QAction* action : {rvActionBold, rvActionItalic, rvActionUnderline, rvActionStrikeOut})
-        action->setCheckable(true);
-    connect(rvActionBold, &QAction::triggered, this, [this](bool on) {
-        QTextCharFormat format;
-        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        mergeCharFormat(format);
-    });
-    connect(rvActionItalic, &QAction::triggered, this, [this](bool on) {
-        QTextCharFormat format;
-        format.setFontItalic(on);
-        mergeCharFormat(format);
-    });
-    connect(rvActionUnderline, &QAction::triggered, this, [this](bool on) {
-        QTextCharFormat format;
-        format.setFontUnderline(on);
-        mergeCharFormat(format);
-    });
-    connect(rvActionStrikeOut, &QAction::triggered, this, [this](bool on) {
-        QTextCharFormat format;
-        format.setFontStrikeOut(on);
-        mergeCharFormat(format);
-    });
-
-    rvActionNumbering = makeAction("rvActionNumbering", QStringLiteral("&Numbering"));
-    rvActionBullets = makeAction("rvActionBullets", QStringLiteral("&Bullets"));
-    rvActionNumbering->setCheckable(true);
-    rvActionBullets->setCheckable(true);
-    connect(rvActionNumbering, &QAction::triggered, this,
-            [this] { listExecute(QTextListFormat::ListDecimal); });
-    connect(rvActionBullets, &QAction::triggered, this,
-            [this] { listExecute(QTextListFormat::ListDisc); });
-
-    rvActionInsertSymbol = makeAction("rvActionInsertSymbol", QStringLiteral("&Symbol..."),
-                                      QStringLiteral("Insert a symbol at the cursor position"));
-    rvActionInsertTable = makeAction("rvActionInsertTable", QStringLiteral("&Insert Table..."),
-                                     QStringLiteral("Insert Table"));
-    rvActionTableDelete = makeAction("rvActionTableDelete", QStringLiteral("&Delete Table"));
-    rvActionTableProperties =
-        makeAction("rvActionTableProperties", QStringLiteral("Table &Properties..."),
-                   QStringLiteral("Table Options"));
-    connect(rvActionInsertSymbol, &QAction::triggered, this, &NoteDetailsEditor::symbolExecute);
-    connect(rvActionInsertTable, &QAction::triggered, this, &NoteDetailsEditor::insertTableExecute);
-    connect(rvActionTableDelete, &QAction::triggered, this, &NoteDetailsEditor::deleteTableExecute);
-    connect(rvActionTableProperties, &QAction::triggered, this,
-            &NoteDetailsEditor::tablePropertiesExecute);
-
-    rvActionTableInsertColRight =
-        makeAction("rvActionTableInsertColRight", QStringLiteral("Insert Column &Right"));
-    rvActionTableInsertColLeft =
-        makeAction("rvActionTableInsertColLeft", QStringLiteral("Insert Column &Left"));
-    rvActionTableDeleteCols =
-        makeAction("rvActionTableDeleteCols", QStringLiteral("Delete &Columns"));
-    rvActionTableInsertRowAbove =
-        makeAction("rvActionTableInsertRowAbove", QStringLiteral("Insert Row &Above"));
-    rvActionTableInsertRowBelow =
-        makeAction("rvActionTableInsertRowBelow", QStringLiteral("Insert Row &Below"));
-    rvActionTableDeleteRows = makeAction("rvActionTableDeleteRows", QStringLiteral("Delete R&ows"));
-    rvActionTableSplitCells =
-        makeAction("rvActionTableSplitCells", QStringLiteral("&Split Cells..."));
-    rvActionTableMergeCells = makeAction("rvActionTableMergeCells", QStringLiteral("&Merge Cells"));
-    connect(rvActionTableInsertColRight, &QAction::triggered, this,
-            [this] { insertColumnExecute(true); });
-    connect(rvActionTableInsertColLeft, &QAction::triggered, this,
-            [this] { insertColumnExecute(false); });
-    connect(rvActionTableDeleteCols, &QAction::triggered, this,
-            &NoteDetailsEditor::deleteColumnsExecute);
-    connect(rvActionTableInsertRowAbove, &QAction::triggered, this,
-            [this] { insertRowExecute(false); });
-    connect(rvActionTableInsertRowBelow, &QAction::triggered, this,
-            [this] { insertRowExecute(true); });
-    connect(rvActionTableDeleteRows, &QAction::triggered, this,
-            &NoteDetailsEditor::deleteRowsExecute);
-    connect(rvActionTableSplitCells, &QAction::triggered, this,
-            &NoteDetailsEditor::splitCellsExecute);
-    connect(rvActionTableMergeCells, &QAction::triggered, this,
-            &NoteDetailsEditor::mergeCellsExecute);
-
-    rvActionPrint = makeAction("rvActionPrint", QStringLiteral("&Print..."),
-                               QStringLiteral("Quick Print "), Key::Print);
-    connect(rvActionPrint, &QAction::triggered, this, &NoteDetailsEditor::printExecute);
-    rvActionFind = makeAction("rvActionFind", QStringLiteral("&Find..."),
-                              QStringLiteral("Find word in the text"), Key::Find);
-    rvActionReplace =
-        makeAction("rvActionReplace", QStringLiteral("&Replace..."),
-                   QStringLiteral("Replace word in the text"), Key(Qt::CTRL | Qt::Key_H));
-    connect(rvActionFind, &QAction::triggered, this, &NoteDetailsEditor::findExecute);
-    connect(rvActionReplace, &QAction::triggered, this, &NoteDetailsEditor::replaceExecute);
-
-    Ruler = makeAction("Ruler", QStringLiteral("Ruler"), QStringLiteral("Hide/Display the ruler"));
-    Ruler->setCheckable(true);
-    Ruler->setChecked(true);
-    connect(Ruler, &QAction::triggered, this, &NoteDetailsEditor::RulerExecute);
-    rvActionImport = makeAction("rvActionImport", QStringLiteral("Import"),
-                                QStringLiteral("Import an external file at the cursor position"));
-    rvActionExport = makeAction("rvActionExport", QStringLiteral("&Export..."),
-                                QStringLiteral("Export the text to a file"));
-    connect(rvActionImport, &QAction::triggered, this, &NoteDetailsEditor::importExecute);
-    connect(rvActionExport, &QAction::triggered, this, &NoteDetailsEditor::exportExecute);
-
-    rvActionColor = makeAction("rvActionColor", QStringLiteral("Text &Color..."),
-                               QStringLiteral("Text Colour"));
-    rvActionFontBackColor =
-        makeAction("rvActionFontBackColor", QStringLiteral("Text Bac&kground Color..."),
-                   QStringLiteral("Text Background Color"));
-    rvActionParaColor =
-        makeAction("rvActionParaColor", QStringLiteral("Paragraph &Background Color..."),
-                   QStringLiteral("Paragraph Background Color"));
-    connect(rvActionColor, &QAction::triggered, this, &NoteDetailsEditor::textColorExecute);
-    connect(rvActionFontBackColor, &QAction::triggered, this,
-            &NoteDetailsEditor::textBackColorExecute);
-    connect(rvActionParaColor, &QAction::triggered, this,
-            &NoteDetailsEditor::paragraphColorExecute);
-
-    const struct {
-        QAction* action;
-        const char* theme;
-        QString glyph;
-        QFont font;
-    } icons[] = {
-        {rvActionCut, "edit-cut", QStringLiteral("\u2702"), {}},
-        {rvActionCopy, "edit-copy", QStringLiteral("\u2750"), {}},
-        {rvActionPaste, "edit-paste", QStringLiteral("\u21A7"), {}},
-        {rvActionUndo, "edit-undo", QStringLiteral("\u21B6"), {}},
-        {rvActionRedo, "edit-redo", QStringLiteral("\u21B7"), {}},
-        {rvActionSelectAll, "edit-select-all", QStringLiteral("\u25A3"), {}},
-        {rvActionAlignLeft, "format-justify-left", QStringLiteral("\u2261L"), {}},
-        {rvActionAlignCenter, "format-justify-center", QStringLiteral("\u2261C"), {}},
-        {rvActionAlignRight, "format-justify-right", QStringLiteral("\u2261R"), {}},
-        {rvActionAlignJustify, "format-justify-fill", QStringLiteral("\u2261J"), {}},
-        {rvActionIndentInc, "format-indent-more", QStringLiteral("\u21E5"), {}},
-        {rvActionIndentDec, "format-indent-less", QStringLiteral("\u21E4"), {}},
-        {rvActionBold, "format-text-bold", QStringLiteral("B"), styled(true)},
-        {rvActionItalic, "format-text-italic", QStringLiteral("I"), styled(false, true)},
-        {rvActionUnderline, "format-text-underline", QStringLiteral("U"),
-         styled(false, false, true)},
-        {rvActionStrikeOut, "format-text-strikethrough", QStringLiteral("S"),
-         styled(false, false, false, true)},
-        {rvActionNumbering, "format-list-ordered", QStringLiteral("1."), {}},
-        {rvActionBullets, "format-list-unordered", QStringLiteral("\u2022"), {}},
-        {rvActionInsertSymbol, "insert-text", QStringLiteral("\u03A9"), {}},
-        {rvActionInsertTable, "insert-table", QStringLiteral("\u25A6"), {}},
-        {rvActionTableDelete, "edit-table-delete", QStringLiteral("\u25A6\u00D7"), {}},
-        {rvActionTableProperties, "document-properties", QStringLiteral("\u25A4"), {}},
-        {rvActionPrint, "document-print", QStringLiteral("Pr"), {}},
-        {rvActionFind, "edit-find", QStringLiteral("\u2315"), {}},
-        {rvActionReplace, "edit-find-replace", QStringLiteral("a\u2192b"), {}},
-        {rvActionImport, "document-import", QStringLiteral("\u21E9"), {}},
-        {rvActionExport, "document-export", QStringLiteral("\u21E7"), {}},
-        {rvActionColor, "format-text-color", QStringLiteral("A"), styled(true, false, true)},
-        {rvActionFontBackColor, "format-fill-color", QStringLiteral("ab"), {}},
-        {rvActionParaColor, "format-fill-color", QStringLiteral("\u00B6"), {}},
+    // The editor's keys work wherever the focus is on this page; without a hint a command's
+    // tool tip is Qt's, the caption without "&" and "...".
+    const auto page = Qt::WidgetWithChildrenShortcut;
+    const auto style = [this](QAction* const& action, void (*apply)(QTextCharFormat&, bool)) {
+        return [this, &action, apply] {
+            QTextCharFormat format;
+            apply(format, action->isChecked());
+            mergeCharFormat(format);
+        };
     };
-    for (const auto& icon : icons)
-        icon.action->setIcon(editorIcon(icon.theme, icon.glyph, icon.font));
+    const auto onText = [this](auto change) {
+        return [this, change] {
+            if (canChange())
+                change(rve->textCursor());
+            updateCommands();
+        };
+    };
+    const auto onTable = [this](auto change) {
+        return [this, change] {
+            if (canChange() && currentTable())
+                change(rve->textCursor());
+            updateCommands();
+        };
+    };
+    const auto align = [onText](Qt::Alignment alignment) {
+        return onText(
+            [alignment](QTextCursor cursor) { TextCommands::setAlignment(cursor, alignment); });
+    };
+    const auto indent = [this, onText](int steps) {
+        return onText([this, steps](QTextCursor cursor) {
+            TextCommands::indent(cursor, steps);
+            RVRuler->update();
+        });
+    };
+    const auto list = [onText](QTextListFormat::Style kind) {
+        return onText([kind](QTextCursor cursor) { TextCommands::toggleList(cursor, kind); });
+    };
+    const auto table = [onTable](void (*change)(const QTextCursor&)) { return onTable(change); };
+    const auto tableSide = [onTable](void (*change)(const QTextCursor&, bool), bool side) {
+        return onTable([change, side](const QTextCursor& cursor) { change(cursor, side); });
+    };
+
+    const QKeySequence noKey;
+    const ActionSpec specs[] = {
+        {&rvActionCut, "rvActionCut", "Cut", "Cut the selected text", Key::Cut, "edit-cut",
+         [this] { rve->cut(); }, "Clipboard", false, page},
+        {&rvActionCopy, "rvActionCopy", "Copy", "Copy the selected text", Key::Copy, "edit-copy",
+         [this] { rve->copy(); }, "Clipboard", false, page},
+        {&rvActionPaste, "rvActionPaste", "Paste", "Paste from the clipboard", Key::Paste,
+         "edit-paste", [this] { rve->paste(); }, "Clipboard", false, page},
+        {&rvActionUndo, "rvActionUndo", "&Undo", "Undo the last action", Key(Qt::CTRL | Qt::Key_Z),
+         "edit-undo", [this] { rve->undo(); }, "Clipboard", false, page},
+        {&rvActionRedo, "rvActionRedo", "&Redo", "Redo the last action", Key(Qt::CTRL | Qt::Key_Y),
+         "edit-redo", [this] { rve->redo(); }, "Clipboard", false, page},
+        {&rvActionSelectAll, "rvActionSelectAll", "Select &All", "Select all text", Key::SelectAll,
+         "edit-select-all", [this] { rve->selectAll(); }, "Select", false, page},
+
+        {&rvActionAlignLeft, "rvActionAlignLeft", "Align &Left", "Left Align", noKey,
+         "format-justify-left", align(Qt::AlignLeft), "Paragraph", true},
+        {&rvActionAlignCenter, "rvActionAlignCenter", "Align &Center", "Centre Paragraph", noKey,
+         "format-justify-center", align(Qt::AlignHCenter), "Paragraph", true},
+        {&rvActionAlignRight, "rvActionAlignRight", "Align &Right", "Right Align", noKey,
+         "format-justify-right", align(Qt::AlignRight), "Paragraph", true},
+        {&rvActionAlignJustify, "rvActionAlignJustify", "&Justify", "Justify Paragraph", noKey,
+         "format-justify-fill", align(Qt::AlignJustify), "Paragraph", true},
+        {&rvActionIndentInc, "rvActionIndentInc", "&Increase Indent", "", noKey,
+         "format-indent-more", indent(1), "Paragraph"},
+        {&rvActionIndentDec, "rvActionIndentDec", "&Decrease Indent", "", noKey,
+         "format-indent-less", indent(-1), "Paragraph"},
+
+        {&rvActionBold, "rvActionBold", "&Bold", "", Key::Bold, "format-text-bold",
+         style(rvActionBold, [](QTextCharFormat& f,
+                                bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }),
+         "Style", true, page},
+        {&rvActionItalic, "rvActionItalic", "&Italic", "", Key::Italic, "format-text-italic",
+         style(rvActionItalic, [](QTextCharFormat& f, bool on) { f.setFontItalic(on); }), "Style",
+         true, page},
+        {&rvActionUnderline, "rvActionUnderline", "&Underline", "", Key::Underline,
+         "format-text-underline",
+         style(rvActionUnderline, [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); }),
+         "Style", true, page},
+        {&rvActionStrikeOut, "rvActionStrikeOut", "&Strike out", "Strike Out", noKey,
+         "format-text-strikethrough",
+         style(rvActionStrikeOut, [](QTextCharFormat& f, bool on) { f.setFontStrikeOut(on); }),
+         "Style", true},
+
+        {&rvActionNumbering, "rvActionNumbering", "&Numbering", "", noKey, "format-list-ordered",
+         list(QTextListFormat::ListDecimal), "List", true},
+        {&rvActionBullets, "rvActionBullets", "&Bullets", "", noKey, "format-list-unordered",
+         list(QTextListFormat::ListDisc), "List", true},
+
+        {&rvActionInsertSymbol, "rvActionInsertSymbol", "&Symbol...",
+         "Insert a symbol at the cursor position", noKey, "character-set",
+         [this] { symbolExecute(); }, "Insert"},
+        {&rvActionInsertTable, "rvActionInsertTable", "&Insert Table...", "Insert Table", noKey,
+         "insert-table", [this] { insertTableExecute(); }, "Insert"},
+        {&rvActionTableDelete, "rvActionTableDelete", "&Delete Table", "", noKey, "delete_table",
+         table(TextCommands::deleteTable), "Insert"},
+        {&rvActionTableProperties, "rvActionTableProperties", "Table &Properties...",
+         "Table Options", noKey, "document-properties", [this] { tablePropertiesExecute(); },
+         "Insert"},
+
+        {&rvActionTableInsertColRight, "rvActionTableInsertColRight", "Insert Column &Right", "",
+         noKey, "edit-table-insert-column-right", tableSide(TextCommands::insertColumn, true),
+         "Table columns"},
+        {&rvActionTableInsertColLeft, "rvActionTableInsertColLeft", "Insert Column &Left", "",
+         noKey, "edit-table-insert-column-left", tableSide(TextCommands::insertColumn, false),
+         "Table columns"},
+        {&rvActionTableDeleteCols, "rvActionTableDeleteCols", "Delete &Columns", "", noKey,
+         "edit-table-delete-column", table(TextCommands::deleteColumns), "Table columns"},
+        {&rvActionTableInsertRowAbove, "rvActionTableInsertRowAbove", "Insert Row &Above", "",
+         noKey, "edit-table-insert-row-above", tableSide(TextCommands::insertRow, false),
+         "Table rows"},
+        {&rvActionTableInsertRowBelow, "rvActionTableInsertRowBelow", "Insert Row &Below", "",
+         noKey, "edit-table-insert-row-below", tableSide(TextCommands::insertRow, true),
+         "Table rows"},
+        {&rvActionTableDeleteRows, "rvActionTableDeleteRows", "Delete R&ows", "", noKey,
+         "edit-table-delete-row", table(TextCommands::deleteRows), "Table rows"},
+        {&rvActionTableSplitCells, "rvActionTableSplitCells", "&Split Cells...", "", noKey,
+         "edit-table-cell-split", [this] { splitCellsExecute(); }, "Table cells"},
+        {&rvActionTableMergeCells, "rvActionTableMergeCells", "&Merge Cells", "", noKey,
+         "edit-table-cell-merge", table(TextCommands::mergeCells), "Table cells"},
+
+        {&rvActionPrint, "rvActionPrint", "&Print...", "Quick Print ", Key::Print, "document-print",
+         [this] { printExecute(); }, "Print", false, page},
+        {&rvActionFind, "rvActionFind", "&Find...", "Find word in the text", Key::Find, "edit-find",
+         [this] { findExecute(); }, "Find", false, page},
+        {&rvActionReplace, "rvActionReplace", "&Replace...", "Replace word in the text",
+         Key(Qt::CTRL | Qt::Key_H), "edit-find-replace", [this] { replaceExecute(); }, "Find",
+         false, page},
+
+        {&Ruler, "Ruler", "Ruler", "Hide/Display the ruler", noKey, "measure",
+         [this] { RulerExecute(); }, "Document", true},
+        {&rvActionImport, "rvActionImport", "Import",
+         "Import an external file at the cursor position", noKey, "document-import",
+         [this] { importExecute(); }, "Document"},
+        {&rvActionExport, "rvActionExport", "&Export...", "Export the text to a file", noKey,
+         "document-export", [this] { exportExecute(); }, "Document"},
+
+        {&rvActionColor, "rvActionColor", "Text &Color...", "Text Colour", noKey,
+         "format-text-color", [this] { textColorExecute(); }, "Colour"},
+        {&rvActionFontBackColor, "rvActionFontBackColor", "Text Bac&kground Color...",
+         "Text Background Color", noKey, "format-fill-color", [this] { textBackColorExecute(); },
+         "Colour"},
+        {&rvActionParaColor, "rvActionParaColor", "Paragraph &Background Color...",
+         "Paragraph Background Color", noKey, "paper-color", [this] { paragraphColorExecute(); },
+         "Colour"},
+    };
+    actions_ = makeActions(this, specs);
+    Ruler->setChecked(true);
 }
 
 void NoteDetailsEditor::buildToolBar() {
@@ -368,31 +266,26 @@ void NoteDetailsEditor::buildToolBar() {
     tbarEdit1->setObjectName(QStringLiteral("tbarEdit1"));
     tbarEdit1->setIconSize(QSize(16, 16));
     tbarEdit1->setMovable(false);
-    tbarEdit1->addActions({rvActionCut, rvActionCopy, rvActionPaste, rvActionUndo, rvActionRedo});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addAction(rvActionSelectAll);
-    tbarEdit1->addSeparator();
+    const auto addGroups = [this](std::initializer_list<const char*> categories) {
+        for (const char* category : categories) {
+            tbarEdit1->addActions(actions_.category(category));
+            tbarEdit1->addSeparator();
+        }
+    };
+    addGroups({"Clipboard", "Select"});
     tbarEdit1->addWidget(cmbFont);
     tbarEdit1->addWidget(cmbFontSize);
     tbarEdit1->addSeparator();
-    tbarEdit1->addActions({rvActionAlignLeft, rvActionAlignCenter, rvActionAlignRight,
-                           rvActionAlignJustify, rvActionIndentInc, rvActionIndentDec});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions({rvActionBold, rvActionItalic, rvActionUnderline, rvActionStrikeOut});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions({rvActionNumbering, rvActionBullets});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions(
-        {rvActionInsertSymbol, rvActionInsertTable, rvActionTableDelete, rvActionTableProperties});
+    addGroups({"Paragraph", "Style", "List"});
+    tbarEdit1->addActions(actions_.category("Insert"));
+
     tableEditMenu = new QMenu(this);
     tableEditMenu->setObjectName(QStringLiteral("tableEditMenu"));
-    tableEditMenu->addActions(
-        {rvActionTableInsertColRight, rvActionTableInsertColLeft, rvActionTableDeleteCols});
-    tableEditMenu->addSeparator();
-    tableEditMenu->addActions(
-        {rvActionTableInsertRowAbove, rvActionTableInsertRowBelow, rvActionTableDeleteRows});
-    tableEditMenu->addSeparator();
-    tableEditMenu->addActions({rvActionTableSplitCells, rvActionTableMergeCells});
+    for (const char* category : {"Table columns", "Table rows", "Table cells"}) {
+        if (!tableEditMenu->isEmpty())
+            tableEditMenu->addSeparator();
+        tableEditMenu->addActions(actions_.category(category));
+    }
     auto* edit = new QToolButton;
     edit->setObjectName(QStringLiteral("tbtnTableEdit"));
     edit->setText(QStringLiteral("Edit"));
@@ -402,18 +295,10 @@ void NoteDetailsEditor::buildToolBar() {
     edit->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tbarEdit1->addWidget(edit);
     tbarEdit1->addSeparator();
-    tbarEdit1->addAction(rvActionPrint);
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions({rvActionFind, rvActionReplace});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions({Ruler, rvActionImport, rvActionExport});
-    tbarEdit1->addSeparator();
-    tbarEdit1->addActions({rvActionColor, rvActionFontBackColor, rvActionParaColor});
+    addGroups({"Print", "Find", "Document"});
+    tbarEdit1->addActions(actions_.category("Colour"));
     for (QWidget* entry : tbarEdit1->findChildren<QWidget*>())
         entry->installEventFilter(this);
-    // The ruler's button shows its caption: it has no picture of its own.
-    if (auto* rulerButton = qobject_cast<QToolButton*>(tbarEdit1->widgetForAction(Ruler)))
-        rulerButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 // Set-up -----------------------------------------------------------------------------------
@@ -596,36 +481,17 @@ QTextCharFormat NoteDetailsEditor::rveStyleConversion(const QTextCharFormat& sty
     return converted;
 }
 
-// Every piece of the selection keeps its own format but for the converted property. The
-// document keeps one copy of equal formats, so converting to a format that some text already
-// has reuses it.
 void NoteDetailsEditor::applyStyleConversion(int conversion) {
     if (!canChange())
         return;
-    QTextCursor selection = rve->textCursor();
+    const QTextCursor selection = rve->textCursor();
     if (!selection.hasSelection()) {
         rve->setCurrentCharFormat(rveStyleConversion(rve->currentCharFormat(), conversion));
         return;
     }
-    const int start = selection.selectionStart();
-    const int end = selection.selectionEnd();
-    QTextDocument* document = rve->document();
-    selection.beginEditBlock();
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to)
-                continue;
-            QTextCursor piece(document);
-            piece.setPosition(from);
-            piece.setPosition(to, QTextCursor::KeepAnchor);
-            piece.setCharFormat(rveStyleConversion(fragment.charFormat(), conversion));
-        }
-    }
-    selection.endEditBlock();
+    TextCommands::convertCharFormats(selection, [this, conversion](const QTextCharFormat& style) {
+        return rveStyleConversion(style, conversion);
+    });
     rveCurTextStyleChanged();
 }
 
@@ -634,65 +500,6 @@ void NoteDetailsEditor::applyStyleConversion(int conversion) {
 void NoteDetailsEditor::mergeCharFormat(const QTextCharFormat& format) {
     if (canChange())
         rve->mergeCurrentCharFormat(format);
-}
-
-void NoteDetailsEditor::mergeBlockFormat(const QTextBlockFormat& format) {
-    if (canChange())
-        rve->textCursor().mergeBlockFormat(format);
-    updateCommands();
-}
-
-void NoteDetailsEditor::alignExecute(Qt::Alignment alignment) {
-    QTextBlockFormat format;
-    format.setAlignment(alignment);
-    mergeBlockFormat(format);
-}
-
-void NoteDetailsEditor::indentExecute(int steps) {
-    if (!canChange())
-        return;
-    QTextCursor cursor = rve->textCursor();
-    QTextDocument* document = rve->document();
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
-    cursor.beginEditBlock();
-    for (QTextBlock block = document->findBlock(cursor.selectionStart()); block.isValid();
-         block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        format.setLeftMargin(std::max(0.0, format.leftMargin() + steps * indentStep));
-        QTextCursor(block).setBlockFormat(format);
-        if (block == last)
-            break;
-    }
-    cursor.endEditBlock();
-    RVRuler->update();
-}
-
-// The list command of the kind the paragraphs are in takes them out of it; otherwise they
-// become a list of that kind.
-void NoteDetailsEditor::listExecute(int style) {
-    if (!canChange())
-        return;
-    QTextCursor cursor = rve->textCursor();
-    const QTextList* list = cursor.currentList();
-    const auto kind = QTextListFormat::Style(style);
-    cursor.beginEditBlock();
-    if (list && list->format().style() == kind) {
-        for (QTextBlock block = rve->document()->findBlock(cursor.selectionStart());
-             block.isValid() && block.position() <= cursor.selectionEnd(); block = block.next()) {
-            if (QTextList* own = block.textList())
-                own->remove(block);
-            QTextBlockFormat format = block.blockFormat();
-            format.setIndent(0);
-            QTextCursor(block).setBlockFormat(format);
-        }
-    } else {
-        QTextListFormat format;
-        format.setStyle(kind);
-        format.setIndent(1);
-        cursor.createList(format);
-    }
-    cursor.endEditBlock();
-    updateCommands();
 }
 
 // Windows ----------------------------------------------------------------------------------
@@ -751,11 +558,8 @@ void NoteDetailsEditor::paragraphColorExecute() {
     if (!canChange())
         return;
     const QColor color = chooseColor(rve->textCursor().blockFormat().background().color());
-    if (!color.isValid())
-        return;
-    QTextBlockFormat format;
-    format.setBackground(color);
-    mergeBlockFormat(format);
+    if (color.isValid())
+        TextCommands::setParagraphBackground(rve->textCursor(), color);
 }
 
 // Tables -----------------------------------------------------------------------------------
@@ -773,135 +577,41 @@ void NoteDetailsEditor::insertTableExecute() {
                              this);
     if (Interaction::current().runModal(window) != QDialog::Accepted)
         return;
-    QTextTableFormat format;
-    format.setBorder(1);
-    format.setBorderCollapse(true);
-    format.setCellPadding(4);
-    format.setCellSpacing(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QTextCursor cursor = rve->textCursor();
-    cursor.insertTable(window.value(1), window.value(0), format);
+    TextCommands::insertTable(cursor, window.value(1), window.value(0));
     rve->setTextCursor(cursor); // in the first cell
     updateCommands();
 }
 
-void NoteDetailsEditor::deleteTableExecute() {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
-        return;
-    table->removeRows(0, table->rows());
-    updateCommands();
-}
-
-// Border, padding and spacing in pixels; the width as a share of the page, in equal columns.
 void NoteDetailsEditor::tablePropertiesExecute() {
     QTextTable* table = currentTable();
     if (!canChange() || !table)
         return;
-    QTextTableFormat format = table->format();
-    const int width = format.width().type() == QTextLength::PercentageLength
-                          ? int(format.width().rawValue())
-                          : 100;
+    const TextCommands::TableLayout layout = TextCommands::tableLayout(*table);
     NoteNumbersWindow window(
         QStringLiteral("Table Properties"),
-        {{"seBorder", QStringLiteral("&Border width:"), 0, 5, int(format.border())},
-         {"seCellPadding", QStringLiteral("Cell &padding:"), 0, 50, int(format.cellPadding())},
-         {"seCellSpacing", QStringLiteral("Cell &spacing:"), 0, 50, int(format.cellSpacing())},
-         {"seWidth", QStringLiteral("&Width (% of the page):"), 10, 100, width}},
+        {{"seBorder", QStringLiteral("&Border width:"), 0, 5, layout.border},
+         {"seCellPadding", QStringLiteral("Cell &padding:"), 0, 50, layout.cellPadding},
+         {"seCellSpacing", QStringLiteral("Cell &spacing:"), 0, 50, layout.cellSpacing},
+         {"seWidth", QStringLiteral("&Width (% of the page):"), 10, 100, layout.widthPercent}},
         this);
     if (Interaction::current().runModal(window) != QDialog::Accepted)
         return;
-    format.setBorder(window.value(0));
-    format.setCellPadding(window.value(1));
-    format.setCellSpacing(window.value(2));
-    format.setWidth(QTextLength(QTextLength::PercentageLength, window.value(3)));
-    const double columnShare = double(window.value(3)) / table->columns();
-    format.setColumnWidthConstraints(QList<QTextLength>(
-        table->columns(), QTextLength(QTextLength::PercentageLength, columnShare)));
-    table->setFormat(format);
+    TextCommands::setTableLayout(
+        *table, {window.value(0), window.value(1), window.value(2), window.value(3)});
 }
 
-void NoteDetailsEditor::insertColumnExecute(bool right) {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
-        return;
-    const QTextTableCell cell = table->cellAt(rve->textCursor());
-    table->insertColumns(right ? cell.column() + cell.columnSpan() : cell.column(), 1);
-}
-
-void NoteDetailsEditor::insertRowExecute(bool below) {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
-        return;
-    const QTextTableCell cell = table->cellAt(rve->textCursor());
-    table->insertRows(below ? cell.row() + cell.rowSpan() : cell.row(), 1);
-}
-
-void NoteDetailsEditor::deleteColumnsExecute() {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
-        return;
-    const CellSpan cells = selectedCells(rve->textCursor(), table);
-    table->removeColumns(cells.firstColumn, cells.columns);
-    updateCommands();
-}
-
-void NoteDetailsEditor::deleteRowsExecute() {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
-        return;
-    const CellSpan cells = selectedCells(rve->textCursor(), table);
-    table->removeRows(cells.firstRow, cells.rows);
-    updateCommands();
-}
-
-void NoteDetailsEditor::mergeCellsExecute() {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table || !rve->textCursor().hasComplexSelection())
-        return;
-    table->mergeCells(rve->textCursor());
-}
-
-// A merged cell is split back into its cells. A single cell is split into the columns and
-// rows asked for: the table gains them, and the other cells of the table span them so that
-// they keep their place.
+// A merged cell is split back at once; a single cell is split into the columns and rows
+// asked for.
 void NoteDetailsEditor::splitCellsExecute() {
-    QTextTable* table = currentTable();
-    if (!canChange() || !table)
+    if (!canChange() || !currentTable() || TextCommands::splitMergedCell(rve->textCursor()))
         return;
-    const QTextTableCell cell = table->cellAt(rve->textCursor());
-    if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
-        table->splitCell(cell.row(), cell.column(), 1, 1);
-        return;
-    }
     NoteNumbersWindow window(QStringLiteral("Split Cells"),
                              {{"seColumns", QStringLiteral("Number of &columns:"), 1, 20, 2},
                               {"seRows", QStringLiteral("Number of &rows:"), 1, 20, 1}},
                              this);
-    if (Interaction::current().runModal(window) != QDialog::Accepted)
-        return;
-    const int columns = window.value(0);
-    const int rows = window.value(1);
-    const int row = cell.row();
-    const int column = cell.column();
-    QTextCursor edit = rve->textCursor();
-    edit.beginEditBlock();
-    if (columns > 1) {
-        table->insertColumns(column + 1, columns - 1);
-        for (int other = 0; other < table->rows(); ++other) {
-            if (other != row && table->cellAt(other, column).row() == other)
-                table->mergeCells(other, column, 1, columns);
-        }
-    }
-    if (rows > 1) {
-        table->insertRows(row + 1, rows - 1);
-        for (int other = 0; other < table->columns(); ++other) {
-            if ((other < column || other >= column + columns) &&
-                table->cellAt(row, other).column() == other)
-                table->mergeCells(row, other, rows, 1);
-        }
-    }
-    edit.endEditBlock();
+    if (Interaction::current().runModal(window) == QDialog::Accepted)
+        TextCommands::splitCell(rve->textCursor(), window.value(0), window.value(1));
 }
 
 // Printing, import and export ----------------------------------------------------------------

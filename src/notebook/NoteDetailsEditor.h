@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NoteTextEdit.h"
+#include "widgets/Actions.h"
 
 #include <QTextCharFormat>
 #include <QWidget>
@@ -74,19 +75,10 @@ public Q_SLOTS:
     void rveCurTextStyleChanged();
     void RulerExecute();
 
-    void alignExecute(Qt::Alignment alignment);
-    void indentExecute(int steps);
-    void listExecute(int style);
     void symbolExecute();
     void insertTableExecute();
-    void deleteTableExecute();
     void tablePropertiesExecute();
-    void insertColumnExecute(bool right);
-    void deleteColumnsExecute();
-    void insertRowExecute(bool below);
-    void deleteRowsExecute();
     void splitCellsExecute();
-    void mergeCellsExecute();
     void printExecute();
     void findExecute();
     void replaceExecute();
@@ -107,18 +99,16 @@ private:
     void buildActions();
     void buildToolBar();
     void buildFontBoxes();
-    QAction* makeAction(const char* name, const QString& caption, const QString& hint = {},
-                        const QKeySequence& shortcut = {});
     void setDocumentLayout();
     void showFontSize(const QString& text);
     void updateCommands();
     QTextTable* currentTable() const;
     bool canChange() const;
     void mergeCharFormat(const QTextCharFormat& format);
-    void mergeBlockFormat(const QTextBlockFormat& format);
     QColor chooseColor(const QColor& initial);
     void insertDocument(const QTextDocument& document);
 
+    ActionList actions_; // the commands by category, from which the tool bar is made
     QString defaultFont_;
     int defaultFontSize_ = 10;
     QString shownFontSize_; // the size text the box was last given, not typed

@@ -7,13 +7,12 @@
 #include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/Icons.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,10 +20,6 @@
 namespace {
 
 const QString editHint = QStringLiteral("Double click on row to edit.");
-
-QIcon standardIcon(QStyle::StandardPixmap pixmap) {
-    return QApplication::style()->standardIcon(pixmap);
-}
 
 } // namespace
 
@@ -109,11 +104,11 @@ QAction* SubRecordPage::addCommand(const Command& command) {
 
 void SubRecordPage::setCommands(const Command& add, const Command& edit, const Command& remove) {
     add_ = makeCommand(add);
-    add_->setIcon(standardIcon(QStyle::SP_FileIcon));
+    add_->setIcon(themeIcon("list-add"));
     edit_ = makeCommand(edit);
-    edit_->setIcon(standardIcon(QStyle::SP_FileDialogDetailedView));
+    edit_->setIcon(themeIcon("document-edit"));
     delete_ = makeCommand(remove);
-    delete_->setIcon(standardIcon(QStyle::SP_TrashIcon));
+    delete_->setIcon(themeIcon("edit-delete"));
     connect(add_, &QAction::triggered, this, &SubRecordPage::addExecute);
     connect(edit_, &QAction::triggered, this, &SubRecordPage::editExecute);
     connect(delete_, &QAction::triggered, this, &SubRecordPage::deleteExecute);
@@ -131,8 +126,7 @@ void SubRecordPage::setPreview(const Command& toggle, const QString& field,
     preview_->setToolTip(toggle.hint);
     preview_->setStatusTip(toggle.hint);
     const auto showImage = [this] {
-        preview_->setIcon(
-            standardIcon(grid_->previewVisible() ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+        preview_->setIcon(themeIcon(grid_->previewVisible() ? "go-up" : "go-down"));
     };
     showImage();
     connect(preview_, &QAction::triggered, this, showImage);

@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -112,73 +111,62 @@ TfmNotebook::~TfmNotebook() {
 // Building ------------------------------------------------------------------------------------
 
 void TfmNotebook::buildActions() {
-    NoteNew = makeAction(this, "NoteNew", QStringLiteral("&New "), QStringLiteral("New Note"),
-                         QStyle::SP_FileIcon);
-    NoteEdit =
-        makeAction(this, "NoteEdit", QStringLiteral("&Edit "),
-                   QStringLiteral("Edit the Current Note"), QStyle::SP_FileDialogDetailedView);
-    NoteSave = makeAction(this, "NoteSave", QStringLiteral("&Save"),
-                          QStringLiteral("Save the Note"), QStyle::SP_DialogSaveButton);
-    NoteCancel = makeAction(this, "NoteCancel", QStringLiteral("Cancel"),
-                            QStringLiteral("Cancel the changes"), QStyle::SP_DialogCancelButton);
-    NoteDelete = makeAction(this, "NoteDelete", QStringLiteral("&Delete"),
-                            QStringLiteral("Delete the Note"), QStyle::SP_TrashIcon);
-    NoteCopy =
-        makeAction(this, "NoteCopy", QStringLiteral("Copy ..."),
-                   QStringLiteral("Copy the Note to a new Note"), QStyle::SP_FileDialogNewFolder);
-    connect(NoteNew, &QAction::triggered, this, &TfmNotebook::NoteNewExecute);
-    connect(NoteEdit, &QAction::triggered, this, &TfmNotebook::NoteEditExecute);
-    connect(NoteSave, &QAction::triggered, this, &TfmNotebook::NoteSaveExecute);
-    connect(NoteCancel, &QAction::triggered, this, &TfmNotebook::NoteCancelExecute);
-    connect(NoteDelete, &QAction::triggered, this, &TfmNotebook::NoteDeleteExecute);
-    connect(NoteCopy, &QAction::triggered, this, &TfmNotebook::NoteCopyExecute);
+    using W = TfmNotebook;
+    const auto run = [this](void (W::*execute)()) {
+        return [this, execute] { (this->*execute)(); };
+    };
+    const auto onMenuTarget = [this](const char* slot) {
+        return [this, slot] { runOnMenuTarget(slot); };
+    };
+    // The editors handle the editing keys themselves; their shortcuts only label the menu.
+    const auto label = Qt::WidgetShortcut;
+    const QKeySequence noKey;
+    const ActionSpec specs[] = {
+        {&NoteNew, "NoteNew", "&New ", "New Note", noKey, "document-new", run(&W::NoteNewExecute)},
+        {&NoteEdit, "NoteEdit", "&Edit ", "Edit the Current Note", noKey, "document-edit",
+         run(&W::NoteEditExecute)},
+        {&NoteSave, "NoteSave", "&Save", "Save the Note", noKey, "document-save",
+         run(&W::NoteSaveExecute)},
+        {&NoteCancel, "NoteCancel", "Cancel", "Cancel the changes", noKey, "dialog-cancel",
+         run(&W::NoteCancelExecute)},
+        {&NoteDelete, "NoteDelete", "&Delete", "Delete the Note", noKey, "edit-delete",
+         run(&W::NoteDeleteExecute)},
+        {&NoteCopy, "NoteCopy", "Copy ...", "Copy the Note to a new Note", noKey, "edit-copy",
+         run(&W::NoteCopyExecute)},
 
-    NoteViewCurrent = makeAction(this, "NoteViewCurrent", QStringLiteral("Note Details"),
-                                 QStringLiteral("Display the selected Note"));
-    NoteAllNotesList = makeAction(this, "NoteAllNotesList", QStringLiteral("All Notes"),
-                                  QStringLiteral("Display a list of all Notes"));
-    NoteActiveList = makeAction(this, "NoteActiveList", QStringLiteral("Active Notes"),
-                                QStringLiteral("Display a list of Active Notes"));
-    NoteSearchList = makeAction(this, "NoteSearchList", QStringLiteral("Search Results"),
-                                QStringLiteral("Display a list of Search Results"));
-    NoteFamilyFile = makeAction(this, "NoteFamilyFile", QStringLiteral("Family File"),
-                                QStringLiteral("Display a list of Persons from a linked Family "
-                                               "Filey "));
-    connect(NoteViewCurrent, &QAction::triggered, this, &TfmNotebook::NoteViewCurrentExecute);
-    connect(NoteAllNotesList, &QAction::triggered, this, &TfmNotebook::NoteAllNotesListExecute);
-    connect(NoteActiveList, &QAction::triggered, this, &TfmNotebook::NoteActiveListExecute);
-    connect(NoteSearchList, &QAction::triggered, this, &TfmNotebook::NoteSearchListExecute);
-    connect(NoteFamilyFile, &QAction::triggered, this, &TfmNotebook::NoteFamilyFileExecute);
+        {&NoteViewCurrent, "NoteViewCurrent", "Note Details", "Display the selected Note", noKey,
+         nullptr, run(&W::NoteViewCurrentExecute)},
+        {&NoteAllNotesList, "NoteAllNotesList", "All Notes", "Display a list of all Notes", noKey,
+         nullptr, run(&W::NoteAllNotesListExecute)},
+        {&NoteActiveList, "NoteActiveList", "Active Notes", "Display a list of Active Notes", noKey,
+         nullptr, run(&W::NoteActiveListExecute)},
+        {&NoteSearchList, "NoteSearchList", "Search Results", "Display a list of Search Results",
+         noKey, nullptr, run(&W::NoteSearchListExecute)},
+        {&NoteFamilyFile, "NoteFamilyFile", "Family File",
+         "Display a list of Persons from a linked Family Filey ", noKey, nullptr,
+         run(&W::NoteFamilyFileExecute)},
 
-    SelectNoteAll = makeAction(this, "SelectNoteAll", QStringLiteral("Display Note        "));
-    SearchSelectNote = makeAction(this, "SearchSelectNote", QStringLiteral("Dsiplay Note        "));
-    NoteSearchCurrentNotebook =
-        makeAction(this, "NoteSearchCurrentNotebook", QStringLiteral("Current Notebook"));
-    NoteSearchAll = makeAction(this, "NoteSearchAll", QStringLiteral("Search All Notebooks"));
-    connect(SelectNoteAll, &QAction::triggered, this, &TfmNotebook::SelectNoteAllExecute);
-    connect(SearchSelectNote, &QAction::triggered, this, &TfmNotebook::SearchSelectNoteExecute);
-    connect(NoteSearchCurrentNotebook, &QAction::triggered, this,
-            &TfmNotebook::NoteSearchCurrentNotebookExecute);
-    connect(NoteSearchAll, &QAction::triggered, this, &TfmNotebook::NoteSearchAllExecute);
-    NotesAllMove =
-        makeAction(this, "NotesAllMove", QStringLiteral("Move Tagged Notes to another Notebook"));
-    connect(NotesAllMove, &QAction::triggered, this, &TfmNotebook::NotesAllMoveExecute);
+        {&SelectNoteAll, "SelectNoteAll", "Display Note        ", "", noKey, nullptr,
+         run(&W::SelectNoteAllExecute)},
+        {&SearchSelectNote, "SearchSelectNote", "Dsiplay Note        ", "", noKey, nullptr,
+         run(&W::SearchSelectNoteExecute)},
+        {&NoteSearchCurrentNotebook, "NoteSearchCurrentNotebook", "Current Notebook", "", noKey,
+         nullptr, run(&W::NoteSearchCurrentNotebookExecute)},
+        {&NoteSearchAll, "NoteSearchAll", "Search All Notebooks", "", noKey, nullptr,
+         run(&W::NoteSearchAllExecute)},
+        {&NotesAllMove, "NotesAllMove", "Move Tagged Notes to another Notebook", "", noKey, nullptr,
+         run(&W::NotesAllMoveExecute)},
 
-    EditCut = makeAction(this, "EditCut", QStringLiteral("Cu&t"));
-    EditCut->setShortcut(QKeySequence::Cut);
-    EditCopy = makeAction(this, "EditCopy", QStringLiteral("&Copy"));
-    EditCopy->setShortcut(QKeySequence::Copy);
-    EditPaste = makeAction(this, "EditPaste", QStringLiteral("&Paste"));
-    EditPaste->setShortcut(QKeySequence::Paste);
-    EditUndo = makeAction(this, "EditUndo", QStringLiteral("&Undo"));
-    EditUndo->setShortcut(QKeySequence::Undo);
-    // The editors handle these keys themselves; the shortcuts only label the menu.
-    for (QAction* action : {EditCut, EditCopy, EditPaste, EditUndo})
-        action->setShortcutContext(Qt::WidgetShortcut);
-    connect(EditCut, &QAction::triggered, this, [this] { runOnMenuTarget("cut"); });
-    connect(EditCopy, &QAction::triggered, this, [this] { runOnMenuTarget("copy"); });
-    connect(EditPaste, &QAction::triggered, this, [this] { runOnMenuTarget("paste"); });
-    connect(EditUndo, &QAction::triggered, this, [this] { runOnMenuTarget("undo"); });
+        {&EditCut, "EditCut", "Cu&t", "", QKeySequence::Cut, "edit-cut", onMenuTarget("cut"),
+         nullptr, false, label},
+        {&EditCopy, "EditCopy", "&Copy", "", QKeySequence::Copy, "edit-copy", onMenuTarget("copy"),
+         nullptr, false, label},
+        {&EditPaste, "EditPaste", "&Paste", "", QKeySequence::Paste, "edit-paste",
+         onMenuTarget("paste"), nullptr, false, label},
+        {&EditUndo, "EditUndo", "&Undo", "", QKeySequence::Undo, "edit-undo", onMenuTarget("undo"),
+         nullptr, false, label},
+    };
+    makeActions(this, specs);
 }
 
 QWidget* TfmNotebook::buildNavigationBar() {

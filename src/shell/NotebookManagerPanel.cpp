@@ -50,41 +50,39 @@ NotebookManagerPanel::NotebookManagerPanel(Tdm& dm, AppState& state, NotebookOpe
 }
 
 void NotebookManagerPanel::buildActions() {
-    NBMOpen = makeAction(this, "NBMOpen", QStringLiteral("Open"),
-                         QStringLiteral("Open the selected Notebook"));
-    NBMCreate = makeAction(this, "NBMCreate", QStringLiteral("Create"),
-                           QStringLiteral("Create a new Notebook"));
-    NBMDelete = makeAction(this, "NBMDelete", QStringLiteral("&Delete"),
-                           QStringLiteral("Delete the selected Notebook"));
-    NBMRename = makeAction(this, "NBMRename", QStringLiteral("&Rename"),
-                           QStringLiteral("Rename the selected Notebook"));
-    NBMLoadSample = makeAction(this, "NBMLoadSample", QStringLiteral("Load Sample"));
-    NBMDefaultSet = makeAction(this, "NBMDefaultSet", QStringLiteral("Set Default"),
-                               QStringLiteral("Tag the selected Notebook as the default"));
-    NBMDefaultClear = makeAction(this, "NBMDefaultClear", QStringLiteral("Clear Default"),
-                                 QStringLiteral("Clear all default Notebook tags"));
-    NBMPreferences = makeAction(this, "NBMPreferences", QStringLiteral("Preferences"),
-                                QStringLiteral("Set preferences for the selected notebook"));
-    NBMMergeSource = makeAction(this, "NBMMergeSource", QStringLiteral("Source Notebook [from]"));
-    NBMMergeDest = makeAction(this, "NBMMergeDest", QStringLiteral("Destination Notebook [to]"));
-    NBMDoMerge = makeAction(this, "NBMDoMerge", QStringLiteral("Merge Notebooks"));
-    NBEmptyNotebook = makeAction(this, "NBEmptyNotebook", QStringLiteral("Empty Notebook"));
-
-    const std::pair<QAction*, void (NotebookManagerPanel::*)()> handlers[] = {
-        {NBMOpen, &NotebookManagerPanel::NBMOpenExecute},
-        {NBMCreate, &NotebookManagerPanel::NBMCreateExecute},
-        {NBMDelete, &NotebookManagerPanel::NBMDeleteExecute},
-        {NBMRename, &NotebookManagerPanel::NBMRenameExecute},
-        {NBMLoadSample, &NotebookManagerPanel::NBMLoadSampleExecute},
-        {NBMDefaultSet, &NotebookManagerPanel::NBMDefaultSetExecute},
-        {NBMDefaultClear, &NotebookManagerPanel::NBMDefaultClearExecute},
-        {NBMPreferences, &NotebookManagerPanel::NBMPreferencesExecute},
-        {NBMMergeSource, &NotebookManagerPanel::NBMMergeSourceExecute},
-        {NBMMergeDest, &NotebookManagerPanel::NBMMergeDestExecute},
-        {NBMDoMerge, &NotebookManagerPanel::NBMDoMergeExecute},
-        {NBEmptyNotebook, &NotebookManagerPanel::NBEmptyNotebookExecute}};
-    for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this, handler);
+    using Panel = NotebookManagerPanel;
+    const auto run = [this](void (Panel::*execute)()) {
+        return [this, execute] { (this->*execute)(); };
+    };
+    const QKeySequence noKey;
+    const ActionSpec specs[] = {
+        {&NBMOpen, "NBMOpen", "Open", "Open the selected Notebook", noKey, "document-open",
+         run(&Panel::NBMOpenExecute)},
+        {&NBMCreate, "NBMCreate", "Create", "Create a new Notebook", noKey, nullptr,
+         run(&Panel::NBMCreateExecute)},
+        {&NBMDelete, "NBMDelete", "&Delete", "Delete the selected Notebook", noKey, "edit-delete",
+         run(&Panel::NBMDeleteExecute)},
+        {&NBMRename, "NBMRename", "&Rename", "Rename the selected Notebook", noKey, "edit-rename",
+         run(&Panel::NBMRenameExecute)},
+        {&NBMLoadSample, "NBMLoadSample", "Load Sample", "", noKey, nullptr,
+         run(&Panel::NBMLoadSampleExecute)},
+        {&NBMDefaultSet, "NBMDefaultSet", "Set Default", "Tag the selected Notebook as the default",
+         noKey, nullptr, run(&Panel::NBMDefaultSetExecute)},
+        {&NBMDefaultClear, "NBMDefaultClear", "Clear Default", "Clear all default Notebook tags",
+         noKey, nullptr, run(&Panel::NBMDefaultClearExecute)},
+        {&NBMPreferences, "NBMPreferences", "Preferences",
+         "Set preferences for the selected notebook", noKey, "configure",
+         run(&Panel::NBMPreferencesExecute)},
+        {&NBMMergeSource, "NBMMergeSource", "Source Notebook [from]", "", noKey, nullptr,
+         run(&Panel::NBMMergeSourceExecute)},
+        {&NBMMergeDest, "NBMMergeDest", "Destination Notebook [to]", "", noKey, nullptr,
+         run(&Panel::NBMMergeDestExecute)},
+        {&NBMDoMerge, "NBMDoMerge", "Merge Notebooks", "", noKey, "merge",
+         run(&Panel::NBMDoMergeExecute)},
+        {&NBEmptyNotebook, "NBEmptyNotebook", "Empty Notebook", "", noKey, "edit-clear-all",
+         run(&Panel::NBEmptyNotebookExecute)},
+    };
+    makeActions(this, specs);
 
     editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->addAction(NBMOpen);

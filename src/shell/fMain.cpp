@@ -78,70 +78,57 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
 TfmMain::~TfmMain() = default;
 
 void TfmMain::buildActions() {
-    aOpen = makeAction(this, "aOpen", QStringLiteral("Open"));
-    ResetPAth = makeAction(this, "ResetPAth", QStringLiteral("Reset Data Path"));
-    FileExit1 = makeAction(this, "FileExit1", QStringLiteral("Exit"));
-    OpenNotebookManager =
-        makeAction(this, "OpenNotebookManager", QStringLiteral("Notebook Manager"),
-                   QStringLiteral("Open the Notebook Manager"), QStyle::SP_DirOpenIcon);
-    aNotebook =
-        makeAction(this, "aNotebook", QStringLiteral("Notebook"),
-                   QStringLiteral("Open the active Notebook"), QStyle::SP_FileDialogDetailedView);
-    aAddressBook = makeAction(this, "aAddressBook", QStringLiteral("Address Book"),
-                              QStringLiteral("Open the Address Book"), QStyle::SP_DirHomeIcon);
-    aSource = makeAction(this, "aSource", QStringLiteral("Sources"),
-                         QStringLiteral("Open Sources Module"), QStyle::SP_FileDialogContentsView);
-    aCategories =
-        makeAction(this, "aCategories", QStringLiteral("Categories"),
-                   QStringLiteral("Open the Categories Module"), QStyle::SP_FileDialogListView);
-    aBrowser = makeAction(this, "aBrowser", QStringLiteral("Web Browser"),
-                          QStringLiteral("Open the Web Browser"), QStyle::SP_DriveNetIcon);
-    aEvents = makeAction(this, "aEvents", QStringLiteral("Events"));
-    aPeople = makeAction(this, "aPeople", QStringLiteral("People"));
-    aForms =
-        makeAction(this, "aForms", QStringLiteral("Forms"), QStringLiteral("View the Forms list"));
-    SystemConfiguration = makeAction(this, "SystemConfiguration", QStringLiteral("Options . . ."));
-    aGettingStarted = makeAction(this, "aGettingStarted", QStringLiteral("Getting Started"));
-    // Commands the main window holds but never shows.
-    for (QAction* hidden : {aEvents, aPeople, aForms})
+    const auto show = [this](int module) { return [this, module] { ShowModule(module); }; };
+    const QKeySequence noKey;
+    const ActionSpec specs[] = {
+        {&aOpen, "aOpen", "Open", "", noKey, "document-open", show(NotebookManager), "File"},
+        {&ResetPAth, "ResetPAth", "Reset Data Path", "", noKey, "folder-open",
+         [this] { ResetDataDirectory(); }, "File"},
+        {&FileExit1, "FileExit1", "Exit", "", noKey, "application-exit", [this] { close(); },
+         "Exit"},
+        {&OpenNotebookManager, "OpenNotebookManager", "Notebook Manager",
+         "Open the Notebook Manager", noKey, "view-list-details", show(NotebookManager), "Modules"},
+        {&aNotebook, "aNotebook", "Notebook", "Open the active Notebook", noKey, "view-pim-notes",
+         show(Notebook), "Modules"},
+        {&aAddressBook, "aAddressBook", "Address Book", "Open the Address Book", noKey,
+         "addressbook-details", show(AddressBook), "Modules"},
+        {&aSource, "aSource", "Sources", "Open Sources Module", noKey, "bookmarks", show(Sources),
+         "Modules"},
+        {&aCategories, "aCategories", "Categories", "Open the Categories Module", noKey, "tag",
+         show(Categories), "Modules"},
+        {&aBrowser, "aBrowser", "Web Browser", "Open the Web Browser", noKey, "globe",
+         show(WebBrowser), "Modules"},
+        // Commands the main window holds but never shows.
+        {&aEvents, "aEvents", "Events", "", noKey, nullptr, show(Events), "Hidden modules"},
+        {&aPeople, "aPeople", "People", "", noKey, nullptr, show(People), "Hidden modules"},
+        {&aForms, "aForms", "Forms", "View the Forms list", noKey, nullptr, nullptr,
+         "Hidden modules"},
+        {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
+         [this] { SystemConfigurationExecute(); }, "Tools"},
+        {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
+         [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); }, "Help"},
+    };
+    actions_ = makeActions(this, specs);
+    for (QAction* hidden : actions_.category("Hidden modules"))
         hidden->setVisible(false);
-
-    connect(aOpen, &QAction::triggered, this, [this] { ShowModule(NotebookManager); });
-    connect(ResetPAth, &QAction::triggered, this, &TfmMain::ResetDataDirectory);
-    connect(SystemConfiguration, &QAction::triggered, this, &TfmMain::SystemConfigurationExecute);
-    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
-    const std::pair<QAction*, int> modules[] = {{OpenNotebookManager, NotebookManager},
-                                                {aNotebook, Notebook},
-                                                {aAddressBook, AddressBook},
-                                                {aSource, Sources},
-                                                {aCategories, Categories},
-                                                {aBrowser, WebBrowser},
-                                                {aEvents, Events},
-                                                {aPeople, People}};
-    for (const auto& [action, module] : modules)
-        connect(action, &QAction::triggered, this, [this, m = module] { ShowModule(m); });
-    connect(aGettingStarted, &QAction::triggered, this,
-            [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); });
 }
 
 void TfmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    file->addAction(aOpen);
-    file->addAction(ResetPAth);
+    file->addActions(actions_.category("File"));
     file->addSeparator();
-    file->addAction(FileExit1);
+    file->addActions(actions_.category("Exit"));
 
     QMenu* modules = menuBar()->addMenu(QStringLiteral("&Modules"));
     ModulesBar = addToolBar(QStringLiteral("Modules"));
     ModulesBar->setObjectName(QStringLiteral("Modules"));
     ModulesBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ModulesBar->setMovable(false);
-    for (QAction* action : {OpenNotebookManager, aNotebook, aAddressBook, aSource, aCategories,
-                            aBrowser, aEvents, aPeople, aForms}) {
-        modules->addAction(action);
-        ModulesBar->addAction(action);
-    }
+    const QList<QAction*> moduleActions =
+        actions_.category("Modules") + actions_.category("Hidden modules");
+    modules->addActions(moduleActions);
+    ModulesBar->addActions(moduleActions);
     NotebookManagerBar = addToolBar(QStringLiteral("NotebookManager"));
     NotebookManagerBar->setObjectName(QStringLiteral("NotebookManager"));
     NotebookManagerBar->setMovable(false);
@@ -152,9 +139,9 @@ void TfmMain::buildMenus() {
     NoteBar->hide();
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->addAction(SystemConfiguration);
+    tools->addActions(actions_.category("Tools"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(aGettingStarted);
+    help->addActions(actions_.category("Help"));
 }
 
 void TfmMain::buildStatusBar() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notebook/NotebookHost.h"
+#include "widgets/Actions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -107,6 +108,7 @@ private:
 
     AppState& state_;
     Tdm& dm_;
+    ActionList actions_; // the commands by menu
     QLabel* LblHeader;
     QStackedWidget* DisplayPanel;
     QLabel* statusPanel_;

@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "ErrorReport.h"
+#include "Icons.h"
 #include "store/Dataset.h"
 #include "ui/MessageBoxes.h"
 
@@ -9,16 +10,16 @@
 #include <QToolButton>
 
 const std::array<RecordNavigator::ButtonInfo, 10> RecordNavigator::buttonInfo = {{
-    {First, "|\u25c0", "First record"},
-    {Prior, "\u25c0", "Prior record"},
-    {Next, "\u25b6", "Next record"},
-    {Last, "\u25b6|", "Last record"},
-    {Insert, "+", "Insert record"},
-    {Delete, "\u2212", "Delete record"},
-    {Edit, "\u25b2", "Edit record"},
-    {Post, "\u2714", "Post edit"},
-    {Cancel, "\u2718", "Cancel edit"},
-    {Refresh, "\u21bb", "Refresh data"},
+    {First, "go-first", "First record"},
+    {Prior, "go-previous", "Prior record"},
+    {Next, "go-next", "Next record"},
+    {Last, "go-last", "Last record"},
+    {Insert, "list-add", "Insert record"},
+    {Delete, "list-remove", "Delete record"},
+    {Edit, "document-edit", "Edit record"},
+    {Post, "dialog-ok-apply", "Post edit"},
+    {Cancel, "dialog-cancel", "Cancel edit"},
+    {Refresh, "view-refresh", "Refresh data"},
 }};
 
 RecordNavigator::RecordNavigator(QWidget* parent)
@@ -29,11 +30,11 @@ RecordNavigator::RecordNavigator(QWidget* parent)
     for (std::size_t i = 0; i < buttonInfo.size(); ++i) {
         const ButtonInfo& info = buttonInfo[i];
         auto* button = new QToolButton;
-        button->setText(QString::fromUtf8(info.glyph));
+        button->setIcon(themeIcon(info.icon));
+        button->setIconSize(QSize(16, 16));
         button->setToolTip(QString::fromLatin1(info.hint));
         button->setAccessibleName(QString::fromLatin1(info.hint));
         button->setAutoRaise(true);
-        button->setMinimumWidth(button->sizeHint().height());
         connect(button, &QToolButton::clicked, this, [this, id = info.id] { click(id); });
         layout->addWidget(button);
         buttons_[i] = button;

@@ -52,7 +52,7 @@ public Q_SLOTS:
 private:
     struct ButtonInfo {
         Button id;
-        const char* glyph;
+        const char* icon; // its name in the icon theme
         const char* hint;
     };
     static const std::array<ButtonInfo, 10> buttonInfo;

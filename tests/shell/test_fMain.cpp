@@ -14,7 +14,9 @@
 #include "support/FileContents.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
+#include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
+#include "widgets/Icons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,8 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -454,3 +458,38 @@ TEST_F(MainWindowTest, OptionsKeepOneSettingsRowAndCancelDropsTheChanges) {
 }
 
 } // namespace
+
+// On a desktop without Breeze the program shows its own copy of the theme: every icon a
+// command names is in that copy, and every tool button the user can see shows a picture or
+// a caption.
+TEST_F(MainWindowTest, EveryIconIsInTheProgramsOwnCopyOfItsIconTheme) {
+    const QStringList desktopPaths = QIcon::themeSearchPaths();
+    const QString desktopTheme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(desktopPaths);
+        QIcon::setThemeName(desktopTheme);
+    });
+    QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
+    useProgramIconTheme();
+    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
+        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0)")));
+    main.show();
+    ASSERT_NE(qobject_cast<TfmNotebook*>(main.moduleWindow()), nullptr);
+
+    int named = 0;
+    for (const QAction* action : main.findChildren<QAction*>()) {
+        const QString name = themeIconName(action);
+        if (name.isEmpty())
+            continue;
+        ++named;
+        EXPECT_TRUE(QIcon::hasThemeIcon(name))
+            << action->objectName().toStdString() << " names " << name.toStdString();
+    }
+    EXPECT_GT(named, 50); // the main window's, the Notebook window's and the editor's
+    for (const QToolButton* button : main.findChildren<QToolButton*>()) {
+        if (!button->isVisibleTo(&main))
+            continue;
+        EXPECT_TRUE(!button->icon().pixmap(16).isNull() || !button->text().isEmpty())
+            << button->objectName().toStdString() << " " << button->toolTip().toStdString();
+    }
+}
