@@ -82,8 +82,8 @@ public:
 
     int currentView() const;
     NotePage* notePage() const { return notePage_; }
-    ListPage* notesGrid() const { return gNotesAll; }
-    ListPage* searchGrid() const { return gNoteSearch; }
+    DataGrid* notesGrid() const { return gNotesAll; }
+    DataGrid* searchGrid() const { return gNoteSearch; }
     NavigationGroup* maintainGroup() const { return nbgItems; }
     QMenu* noteMenu() const { return pnNoteMenu; }
     QMenu* notesMenu() const { return gNotesAll->menu(); }
@@ -93,10 +93,10 @@ public:
     SubRecordPage* correspondencePage() const { return correspondencePage_; }
     SubRecordPage* researchPage() const { return researchPage_; }
     SubRecordPage* documentsPage() const { return documentsPage_; }
-    ListPage* documentsList() const { return gViewDocuments; }
-    ListPage* correspondenceList() const { return gViewCorrespondence; }
-    ListPage* researchList() const { return gViewResearch; }
-    ListPage* personsList() const { return gViewPerson; }
+    DataGrid* documentsList() const { return gViewDocuments; }
+    DataGrid* correspondenceList() const { return gViewCorrespondence; }
+    DataGrid* researchList() const { return gViewResearch; }
+    DataGrid* personsList() const { return gViewPerson; }
     QMenu* additionalMenu() const { return mbAdditional; }
 
     // File
