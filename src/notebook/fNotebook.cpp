@@ -17,7 +17,6 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
-#include "widgets/RecordNavigator.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -210,41 +209,41 @@ void TfmNotebook::buildPages() {
 // results, with room for a whole category code and for the Subject a Note is recognised by.
 void TfmNotebook::buildNoteLists() {
     const std::vector<WideColumn> wide{{"Category", 20}, {"Subject", 70}};
-    gNotesAll = new ListPage({.name = "gNotesAll",
-                              .dataset = dm_.tbNote,
-                              .columns = {{"NBID", "NBID"},
-                                          {"Item", "Note #"},
-                                          {"Tag2", "Tag"},
-                                          {"Category", "Category"},
-                                          {"Subject", "Subject"},
-                                          {"Source", "Source"},
-                                          {"Repository", "Repository"},
-                                          {"FileNo", "File Reference"},
-                                          {"Tag", "Active"}},
-                              .hidden = {"NBID", "Item", "Source", "Repository", "FileNo"},
-                              .wide = wide,
-                              .editable = {"Tag2"},
-                              .searchColumn = "Subject",
-                              .menu = "puNotesAll",
-                              .tools = {"NoteAllGroupBox", "NoteAllFilterPanel",
-                                        "NoteAllEnableCell"},
-                              .actions = {NotesAllMove, nullptr},
-                              .viewAction = SelectNoteAll});
-    gNoteSearch = new ListPage({.name = "gNoteSearch",
-                                .dataset = dm_.tbNBSearch,
-                                .columns = {{"NBID", "NBID"},
-                                            {"Item", "Note #"},
-                                            {"Notebook", "Notebook"},
-                                            {"Category", "Category"},
-                                            {"Subject", "Subject"},
-                                            {"Source", "Source"}},
-                                .hidden = {"NBID", "Item", "Notebook", "Source"},
-                                .wide = wide,
-                                .searchColumn = "Subject",
-                                .menu = "puNoteSearch",
-                                .tools = {"SearchGroupBox", "SearchFilterPanel",
-                                          "NoteSearchMultiCell"},
-                                .viewAction = SearchSelectNote});
+    gNotesAll =
+        new ListPage({.name = "gNotesAll",
+                      .dataset = dm_.tbNote,
+                      .columns = {{"NBID", "NBID"},
+                                  {"Item", "Note #"},
+                                  {"Tag2", "Tag"},
+                                  {"Category", "Category"},
+                                  {"Subject", "Subject"},
+                                  {"Source", "Source"},
+                                  {"Repository", "Repository"},
+                                  {"FileNo", "File Reference"},
+                                  {"Tag", "Active"}},
+                      .hidden = {"NBID", "Item", "Source", "Repository", "FileNo"},
+                      .wide = wide,
+                      .editable = {"Tag2"},
+                      .searchColumn = "Subject",
+                      .menu = "puNotesAll",
+                      .tools = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"},
+                      .actions = {NotesAllMove, nullptr},
+                      .viewAction = SelectNoteAll});
+    gNoteSearch =
+        new ListPage({.name = "gNoteSearch",
+                      .dataset = dm_.tbNBSearch,
+                      .columns = {{"NBID", "NBID"},
+                                  {"Item", "Note #"},
+                                  {"Notebook", "Notebook"},
+                                  {"Category", "Category"},
+                                  {"Subject", "Subject"},
+                                  {"Source", "Source"}},
+                      .hidden = {"NBID", "Item", "Notebook", "Source"},
+                      .wide = wide,
+                      .searchColumn = "Subject",
+                      .menu = "puNoteSearch",
+                      .tools = {"SearchGroupBox", "SearchFilterPanel", "NoteSearchMultiCell"},
+                      .viewAction = SearchSelectNote});
 }
 
 void TfmNotebook::buildNoteMenu() {

@@ -19,9 +19,10 @@ class Tdm;
 // The Notebook module: the open Notebook's Notes, one at a time on the "Current Note" page or
 // in the list views, with the commands that create, edit, save and delete them.
 //
-// The window works on the shared notes dataset tbNote, filtered to the open Notebook; the
-// current Note is tbNote's current row in every view. The Note commands are also the main
-// window's Note tool buttons (NotebookHost::setNoteActions).
+// A master module window: its pages are the views below, its lists ListPages built from their
+// descriptions. The window works on the shared notes dataset tbNote, filtered to the open
+// Notebook; the current Note is tbNote's current row in every view. The Note commands are also
+// the main window's Note tool buttons (NotebookHost::setNoteActions).
 class TfmNotebook : public MasterModuleWindow {
     Q_OBJECT
 public:

@@ -18,16 +18,17 @@ TfmNotebookList::TfmNotebookList(AppState& state, Tdm& dm,
     , dm_(dm)
     , createNotebook_(std::move(createNotebook)) {
     setWindowTitle(QStringLiteral("Select Notebook to Move Notes to . . ."));
-    gNotebookListDBTV = new ListPage({.name = "gNotebookListDBTV",
-                                      .dataset = dm_.tbConfig,
-                                      .columns = {{"NBID"}, {"Name"}},
-                                      .hidden = {"NBID"},
-                                      .fixed = {"NBID", "Name"},
-                                      .searchColumn = "Name",
-                                      .sortColumn = "Name",
-                                      .header = false,
-                                      .hint = QStringLiteral("Double click on row to select Notebook")},
-                                     this);
+    gNotebookListDBTV =
+        new ListPage({.name = "gNotebookListDBTV",
+                      .dataset = dm_.tbConfig,
+                      .columns = {{"NBID"}, {"Name"}},
+                      .hidden = {"NBID"},
+                      .fixed = {"NBID", "Name"},
+                      .searchColumn = "Name",
+                      .sortColumn = "Name",
+                      .header = false,
+                      .hint = QStringLiteral("Double click on row to select Notebook")},
+                     this);
     gNotebookListDBTV->applySettings(state_.SystemSettings);
     connect(gNotebookListDBTV, &ListPage::viewRequested, this, &TfmNotebookList::SelectNotebook);
 

@@ -59,7 +59,7 @@ void DetailWindow::FormShow() {
 // Buttons ------------------------------------------------------------------------------------
 
 QPushButton* DetailWindow::addButton(const char* name, const QString& caption,
-                                        void (DetailWindow::*slot)()) {
+                                     void (DetailWindow::*slot)()) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -127,8 +127,7 @@ QLineEdit* DetailWindow::addText(const char* name, const QString& label, const Q
     return editor;
 }
 
-QLineEdit* DetailWindow::addInteger(const char* name, const QString& label,
-                                       const QString& field) {
+QLineEdit* DetailWindow::addInteger(const char* name, const QString& label, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     binder_->bindInteger(editor, field);
@@ -145,7 +144,7 @@ QLineEdit* DetailWindow::addDate(const char* name, const QString& label, const Q
 }
 
 QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const QString& field,
-                                     const QStringList& items) {
+                                  const QStringList& items) {
     auto* editor = new QComboBox(this);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setEditable(true);
@@ -160,7 +159,7 @@ QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const 
 }
 
 QPlainTextEdit* DetailWindow::addMemo(const char* name, const QString& label,
-                                         const QString& field) {
+                                      const QString& field) {
     auto* editor = new QPlainTextEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setTabChangesFocus(true);

@@ -20,11 +20,11 @@ class QPushButton;
 //
 // The mode is the window's "tag" (showModalWindow): NewRow starts a new row, EditRow edits the
 // current row (a dataset without rows starts a new one), any other mode (ShowRow) only shows
-// the row, its editors read-only until Edit, Add or Copy starts a row. Save posts and the window stays open for the next entry; Add starts
-// another row, Copy one that starts as a copy of the current row. Cancel cancels the pending
-// row and closes; Escape and the close box only close, leaving a pending row as it is for the
-// caller. While a row is pending, Copy and Add are disabled and Save enabled; after Save the
-// reverse.
+// the row, its editors read-only until Edit, Add or Copy starts a row. Save posts and the window
+// stays open for the next entry; Add starts another row, Copy one that starts as a copy of the
+// current row. Cancel cancels the pending row and closes; Escape and the close box only close,
+// leaving a pending row as it is for the caller. While a row is pending, Copy and Add are disabled
+// and Save enabled; after Save the reverse.
 //
 // A window is its description: its buttons and bound editors in order, added by its
 // constructor, and its own rules in the virtual steps below.
@@ -84,8 +84,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* addButton(const char* name, const QString& caption,
-                           void (DetailWindow::*slot)());
+    QPushButton* addButton(const char* name, const QString& caption, void (DetailWindow::*slot)());
     void reportInvalidDate(const QString& text);
 
     Dataset& dataset_;

@@ -43,7 +43,8 @@ FieldBinder::FieldBinder(Dataset* dataset, QObject* parent)
 }
 
 bool FieldBinder::canChange() const {
-    return !readOnly_ && dataset_ && dataset_->active() && (dataset_->editing() || dataset_->autoEdit());
+    return !readOnly_ && dataset_ && dataset_->active() &&
+           (dataset_->editing() || dataset_->autoEdit());
 }
 
 QVariant FieldBinder::value(const QString& field) const {

@@ -67,8 +67,8 @@ struct ListPageSpec {
     const char* sortColumn = nullptr;
     // A list without header (a one-column choice) stretches its last column over the grid.
     bool header = true;
-    QString hint = QStringLiteral(
-        "Double click on row to select or press right mouse button for options");
+    QString hint =
+        QStringLiteral("Double click on row to select or press right mouse button for options");
     std::optional<ListPreview> preview = std::nullopt;
     // The right-click menu, when named: the grid's tools, a separator, the preview toggle,
     // `actions` (a null entry is a separator), then the View action.

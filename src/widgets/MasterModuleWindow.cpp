@@ -2,7 +2,6 @@
 
 #include "store/AppState.h"
 #include "widgets/DataGrid.h"
-#include "widgets/ListPage.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
 
@@ -75,10 +74,6 @@ MasterModuleWindow::MasterModuleWindow(const QString& header, const ModuleParts&
 int MasterModuleWindow::addPage(QWidget* page, const QString& headerSuffix, DataGrid* list) {
     pageInfo_.push_back({headerSuffix, list});
     return pages_->addWidget(page);
-}
-
-int MasterModuleWindow::addListPage(ListPage* page, const QString& headerSuffix) {
-    return addPage(page, headerSuffix, page);
 }
 
 int MasterModuleWindow::currentPage() const {

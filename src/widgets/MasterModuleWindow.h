@@ -8,7 +8,6 @@
 #include <vector>
 
 class DataGrid;
-class ListPage;
 class NavigationBar;
 class QAction;
 class QComboBox;
@@ -33,7 +32,7 @@ struct ModuleParts {
 // visible page.
 //
 // A module adds its pages in the order of their numbers, each with its header suffix and the
-// list the navigator drives on it; list pages are ListPages built from their descriptions.
+// list the navigator drives on it (a ListPage built from its description is both).
 class MasterModuleWindow : public ModuleWindow {
     Q_OBJECT
 public:
@@ -58,7 +57,6 @@ protected:
 
     // Adds the next page; `list` is the grid the navigator drives while it is shown.
     int addPage(QWidget* page, const QString& headerSuffix, DataGrid* list);
-    int addListPage(ListPage* page, const QString& headerSuffix);
 
     // A menu of the window named `name` with `actions` in order (a null entry is a separator).
     QMenu* makeMenu(const char* name, const QList<QAction*>& actions);
@@ -74,7 +72,6 @@ protected:
     // the navigation bar's hints.
     void applyGridSettings(const SystemSettingsValues& settings);
 
-    QStackedWidget* pages() const { return pages_; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -130,7 +130,8 @@ TEST_F(ListPageTest, ATablePageSortsEditsOnlyItsEditableFieldsAndMayGoWithoutHea
                    .header = false,
                    .hint = QStringLiteral("Double click on row to select")});
     EXPECT_EQ(page.view()->objectName(), QStringLiteral("gvTitlesView"));
-    EXPECT_EQ(column(page, QStringLiteral("TITLE")), (QStringList{"Aberdeen", "Bath parish", "Kew"}));
+    EXPECT_EQ(column(page, QStringLiteral("TITLE")),
+              (QStringList{"Aberdeen", "Bath parish", "Kew"}));
     EXPECT_TRUE(page.view()->horizontalHeader()->isHidden());
     EXPECT_TRUE(page.view()->horizontalHeader()->stretchLastSection());
     DatasetModel& model = *page.model();
