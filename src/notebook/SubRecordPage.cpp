@@ -58,20 +58,11 @@ SubRecordPage::~SubRecordPage() {
     runReportingErrors([this] { records_.setOrder(initialOrder_, initialDescending_); });
 }
 
-void SubRecordPage::setColumns(const char* gridName, std::initializer_list<Column> columns,
+void SubRecordPage::setColumns(const char* gridName, const std::vector<ListColumn>& columns,
                                const QString& sortField) {
     grid_->setObjectName(QString::fromLatin1(gridName));
     grid_->view()->setObjectName(QString::fromLatin1(gridName));
-    QStringList fields;
-    for (const Column& column : columns)
-        fields << QString::fromLatin1(column.field);
-    grid_->setDataset(&records_, fields);
-    for (const Column& column : columns) {
-        if (column.caption) {
-            grid_->model()->setCaption(QString::fromLatin1(column.field),
-                                       QString::fromLatin1(column.caption));
-        }
-    }
+    showListColumns(*grid_, &records_, columns);
     grid_->setSearchColumn(sortField);
     grid_->sortByColumn(sortField, Qt::AscendingOrder);
     connect(&records_, &Dataset::rowsReset, this, &SubRecordPage::narrowColumnsOnce);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/ListPage.h"
+
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
-class DataGrid;
 class Dataset;
 class NotebookHost;
 class QAction;
@@ -29,11 +30,6 @@ public:
     // Makes the modal window in which one sub-record is added or edited.
     using WindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 
-    // A grid column: the field and its heading (the dataset's label when null).
-    struct Column {
-        const char* field;
-        const char* caption = nullptr;
-    };
     // A command of the tool panel: its action name, caption and hint.
     struct Command {
         const char* name;
@@ -47,7 +43,7 @@ public:
     ~SubRecordPage() override;
 
     // The grid's columns in order, sorted ascending by `sortField`.
-    void setColumns(const char* gridName, std::initializer_list<Column> columns,
+    void setColumns(const char* gridName, const std::vector<ListColumn>& columns,
                     const QString& sortField);
     void setCommands(const Command& add, const Command& edit, const Command& remove);
     // The preview toggle: shows `field` under each row, in up to `lines` lines.

@@ -10,7 +10,6 @@
 #include "fNotebookList.h"
 #include "fRepositoryAvailable.h"
 #include "store/AppState.h"
-#include "store/DatasetModel.h"
 #include "store/datamod.h"
 #include "ui/Interaction.h"
 #include "ui/MessageBoxes.h"
@@ -18,56 +17,25 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
-#include "widgets/RecordNavigator.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace {
-
-// The header text of each view, after the Notebook's name.
-const char* const viewTexts[] = {"",
-                                 " : Family File",
-                                 " : All Notes",
-                                 " : Search Results",
-                                 " : Associated Documents",
-                                 " : Correspondence Log",
-                                 " : Research Items",
-                                 " :Person Analysis"};
-constexpr int viewCount = int(std::size(viewTexts));
-
-const QString listHint =
-    QStringLiteral("Double click on row to select or press right mouse button for options");
 
 const QString fieldItem = QStringLiteral("Item");
 const QString fieldCategory = QStringLiteral("Category");
 
-// A menu button of the tool bar.
-QToolButton* menuButton(const QString& caption, QMenu* menu) {
-    auto* button = new QToolButton;
-    button->setText(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
 } // namespace
 
 TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* parent)
-    : ModuleWindow(QStringLiteral("   ") + state.ActiveNotebookName, parent)
+    : MasterModuleWindow(QStringLiteral("   ") + state.ActiveNotebookName,
+                         {"NBNavBar", "pcNotebook", "tbNotebook", "nbNavigator"}, parent)
     , state_(state)
     , dm_(dm)
     , host_(host)
@@ -81,18 +49,8 @@ TfmNotebook::TfmNotebook(AppState& state, Tdm& dm, NotebookHost& host, QWidget* 
     buildRecordActions();
     buildPages();
     buildNoteMenu();
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(buildNavigationBar());
-    auto* main = new QVBoxLayout;
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(buildToolBar());
-    main->addWidget(pcNotebook, 1);
-    body->addLayout(main, 1);
-    content()->addLayout(body, 1);
+    buildNavigationBar();
+    buildToolBar();
     SetNoteEditing(NoteEditing::Browsing);
     // A Note posted or dropped by a move in a list leaves editing as Save or Cancel would.
     connect(dm_.tbNote, &Dataset::stateChanged, this, [this](Dataset::State state) {
@@ -169,68 +127,32 @@ void TfmNotebook::buildActions() {
     makeActions(this, specs);
 }
 
-QWidget* TfmNotebook::buildNavigationBar() {
-    NBNavBar = new NavigationBar;
-    NBNavBar->setObjectName(QStringLiteral("NBNavBar"));
-    NBNavBar->setFixedWidth(190);
-    nbgNBView = NBNavBar->addGroup(QStringLiteral("View"));
+void TfmNotebook::buildNavigationBar() {
+    nbgNBView = navigationBar()->addGroup(QStringLiteral("View"));
     for (QAction* link :
          {NoteViewCurrent, NoteAllNotesList, NoteActiveList, NoteSearchList, NotePersonList,
           NoteCorrespondenceList, NoteResearchList, NoteDocumentList, NoteFamilyFile})
         nbgNBView->addLink(link);
-    nbgItems = NBNavBar->addGroup(QStringLiteral("Maintain"));
+    nbgItems = navigationBar()->addGroup(QStringLiteral("Maintain"));
     addMaintainLinks();
-    return NBNavBar;
 }
 
-QToolBar* TfmNotebook::buildToolBar() {
-    auto* bar = new QToolBar;
-    bar->setObjectName(QStringLiteral("tbNotebook"));
-    bar->setMovable(false);
-    bar->setIconSize(QSize(16, 16));
-
-    mbNEdit = new QMenu(this);
-    mbNEdit->setObjectName(QStringLiteral("mbNEdit"));
-    mbNEdit->addActions({NoteNew, NoteCopy, NoteEdit, NoteSave, NoteCancel});
-    mbNEdit->addSeparator();
-    mbNEdit->addAction(NoteDelete);
-    bar->addWidget(menuButton(QStringLiteral("Edit   "), mbNEdit));
-    mbAdditional = new QMenu(this);
-    mbAdditional->setObjectName(QStringLiteral("mbAdditional"));
-    mbAdditional->addActions(
-        {NoteAddPerson, NoteAddCorrespondence, NoteAddResearch, NoteAddDocument});
-    bar->addWidget(menuButton(QStringLiteral("Addtional   "), mbAdditional));
-    bar->addSeparator();
-
-    auto* caption = new QLabel(QStringLiteral("Search for "));
-    SearchBox = new QComboBox;
-    SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    SearchBox->setEditable(true);
-    SearchBox->setInsertPolicy(QComboBox::NoInsert);
-    SearchBox->setMinimumContentsLength(24);
-    caption->setBuddy(SearchBox);
-    connect(SearchBox, &QComboBox::editTextChanged, this,
+void TfmNotebook::buildToolBar() {
+    addToolMenu("mbNEdit", QStringLiteral("Edit   "),
+                {NoteNew, NoteCopy, NoteEdit, NoteSave, NoteCancel, nullptr, NoteDelete});
+    mbAdditional =
+        addToolMenu("mbAdditional", QStringLiteral("Addtional   "),
+                    {NoteAddPerson, NoteAddCorrespondence, NoteAddResearch, NoteAddDocument});
+    // Enter in the box searches the open Notebook.
+    QComboBox* box = addSearchBox("SearchBox", NoteSearchCurrentNotebook,
+                                  makeMenu("mbGo", {NoteSearchCurrentNotebook, NoteSearchAll}));
+    connect(box, &QComboBox::editTextChanged, this,
             [this](const QString& text) { search_.setSearchText(text); });
-    SearchBox->installEventFilter(this);
-    SearchBox->lineEdit()->installEventFilter(this);
-    bar->addWidget(caption);
-    bar->addWidget(SearchBox);
-    mbGo = new QMenu(this);
-    mbGo->setObjectName(QStringLiteral("mbGo"));
-    mbGo->addActions({NoteSearchCurrentNotebook, NoteSearchAll});
-    bar->addWidget(menuButton(QStringLiteral("Go"), mbGo));
-    bar->addSeparator();
-
-    nbNavigator = new RecordNavigator;
-    nbNavigator->setObjectName(QStringLiteral("nbNavigator"));
-    nbNavigator->setVisibleButtons(RecordNavigator::movementButtons());
-    bar->addWidget(nbNavigator);
-    return bar;
 }
 
+// The pages in the order of the views, each with its header text and the list the navigator
+// drives on it.
 void TfmNotebook::buildPages() {
-    pcNotebook = new QStackedWidget;
-    pcNotebook->setObjectName(QStringLiteral("pcNotebook"));
     notePage_ = new NotePage(*dm_.tbNote, *dm_.tbCgy,
                              {personsPage_, correspondencePage_, researchPage_, documentsPage_});
     connect(notePage_, &NotePage::categoryExited, this, &TfmNotebook::dbeCategoryExit);
@@ -249,112 +171,67 @@ void TfmNotebook::buildPages() {
             [this](const QString& family) { state_.SystemSettings.DefaultFont = family; });
     connect(details, &NoteDetailsEditor::defaultFontSizeChosen, this,
             [this](int size) { state_.SystemSettings.DefaultFontSize = size; });
-
-    // Pages without content of their own yet show the header only.
-    const auto emptyPage = [](const char* name) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        return page;
-    };
-    pcNotebook->addWidget(notePage_);
-    pcNotebook->addWidget(emptyPage("tsFamilyFile"));
-    pcNotebook->addWidget(buildNotesGrid());
-    pcNotebook->addWidget(buildSearchGrid());
+    buildNoteLists();
     buildRecordLists();
+
+    // The Family File page has no content of its own yet and shows the header only.
+    auto* familyFile = new QWidget;
+    familyFile->setObjectName(QStringLiteral("tsFamilyFile"));
+    const struct {
+        QWidget* page;
+        DataGrid* list;
+        const char* headerSuffix;
+    } views[] = {{notePage_, gNotesAll, ""},
+                 {familyFile, nullptr, " : Family File"},
+                 {gNotesAll, gNotesAll, " : All Notes"},
+                 {gNoteSearch, gNoteSearch, " : Search Results"},
+                 {gViewDocuments, gViewDocuments, " : Associated Documents"},
+                 {gViewCorrespondence, gViewCorrespondence, " : Correspondence Log"},
+                 {gViewResearch, gViewResearch, " : Research Items"},
+                 {gViewPerson, gViewPerson, " :Person Analysis"}};
+    for (const auto& view : views)
+        addPage(view.page, QString::fromLatin1(view.headerSuffix), view.list);
 }
 
-DataGrid* TfmNotebook::buildNotesGrid() {
-    gNotesAll = new DataGrid;
-    gNotesAll->setObjectName(QStringLiteral("gNotesAll"));
-    gNotesAll->view()->setObjectName(QStringLiteral("gNotesAllTv"));
-    gNotesAll->setDataset(dm_.tbNote, {QStringLiteral("NBID"), fieldItem, QStringLiteral("Tag2"),
-                                       fieldCategory, QStringLiteral("Subject"),
-                                       QStringLiteral("Source"), QStringLiteral("Repository"),
-                                       QStringLiteral("FileNo"), QStringLiteral("Tag")});
-    setCaptions(gNotesAll, {{"NBID", "NBID"},
-                            {"Item", "Note #"},
-                            {"Tag2", "Tag"},
-                            {"Category", "Category"},
-                            {"Subject", "Subject"},
-                            {"Source", "Source"},
-                            {"Repository", "Repository"},
-                            {"FileNo", "File Reference"},
-                            {"Tag", "Active"}});
-    // Only the Tag box can be changed in the list, and a click stores it at once.
-    gNotesAll->model()->setEditableFields({QStringLiteral("Tag2")});
-    gNotesAll->setReadOnly(false);
-    gNotesAll->setSearchColumn(QStringLiteral("Subject"));
-    gNotesAll->setHint(listHint);
-    connect(gNotesAll, &DataGrid::rowDoubleClicked, this, &TfmNotebook::SelectNoteAllExecute);
-    connect(gNotesAll, &DataGrid::enterPressed, this, &TfmNotebook::SelectNoteAllExecute);
-    const char* tools[3] = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"};
-    puNotesAll = gridMenu(gNotesAll, SelectNoteAll, tools);
-    puNotesAll->setObjectName(QStringLiteral("puNotesAll"));
-    puNotesAll->insertAction(SelectNoteAll, NotesAllMove);
-    puNotesAll->insertSeparator(SelectNoteAll);
-    return gNotesAll;
-}
-
-DataGrid* TfmNotebook::buildSearchGrid() {
-    gNoteSearch = new DataGrid;
-    gNoteSearch->setObjectName(QStringLiteral("gNoteSearch"));
-    gNoteSearch->view()->setObjectName(QStringLiteral("gNoteSearchTv"));
-    gNoteSearch->setDataset(dm_.tbNBSearch,
-                            {QStringLiteral("NBID"), fieldItem, QStringLiteral("Notebook"),
-                             fieldCategory, QStringLiteral("Subject"), QStringLiteral("Source")});
-    setCaptions(gNoteSearch, {{"NBID", "NBID"},
-                              {"Item", "Note #"},
-                              {"Notebook", "Notebook"},
-                              {"Category", "Category"},
-                              {"Subject", "Subject"},
-                              {"Source", "Source"}});
-    gNoteSearch->setSearchColumn(QStringLiteral("Subject"));
-    gNoteSearch->setHint(listHint);
-    connect(gNoteSearch, &DataGrid::rowDoubleClicked, this, &TfmNotebook::SearchSelectNoteExecute);
-    connect(gNoteSearch, &DataGrid::enterPressed, this, &TfmNotebook::SearchSelectNoteExecute);
-    const char* tools[3] = {"SearchGroupBox", "SearchFilterPanel", "NoteSearchMultiCell"};
-    puNoteSearch = gridMenu(gNoteSearch, SearchSelectNote, tools);
-    puNoteSearch->setObjectName(QStringLiteral("puNoteSearch"));
-    return gNoteSearch;
-}
-
-void TfmNotebook::setCaptions(DataGrid* grid,
-                              std::initializer_list<std::pair<const char*, const char*>> captions) {
-    for (const auto& [field, caption] : captions)
-        grid->model()->setCaption(QString::fromLatin1(field), QString::fromLatin1(caption));
-}
-
-// The lists' columns as they are first shown, once their datasets know their fields.
-void TfmNotebook::designLists() {
-    if (listsDesigned_)
-        return;
-    listsDesigned_ = true;
-    for (const char* hidden : {"NBID", "Item", "Source", "Repository", "FileNo"})
-        gNotesAll->setColumnVisible(QString::fromLatin1(hidden), false);
-    // Room for a whole category code, and for the Subject a Note is recognised by.
-    for (DataGrid* grid : {gNotesAll, gNoteSearch}) {
-        const int character = grid->view()->fontMetrics().averageCharWidth();
-        const DatasetModel& model = *grid->model();
-        grid->view()->setColumnWidth(model.columnOf(fieldCategory), character * 20);
-        grid->view()->setColumnWidth(model.columnOf(QStringLiteral("Subject")), character * 70);
-    }
-    for (const char* hidden : {"NBID", "Item", "Notebook", "Source"})
-        gNoteSearch->setColumnVisible(QString::fromLatin1(hidden), false);
-}
-
-// A list's right-click menu: the grid's three tools, then the view's own command.
-QMenu* TfmNotebook::gridMenu(DataGrid* grid, QAction* select, const char* names[3]) {
-    QAction* tools[3] = {grid->groupBoxAction(), grid->filterPanelAction(),
-                         grid->cellSelectionAction()};
-    auto* menu = new QMenu(this);
-    for (int i = 0; i < 3; ++i) {
-        tools[i]->setObjectName(QString::fromLatin1(names[i]));
-        menu->addAction(tools[i]);
-    }
-    menu->addSeparator();
-    menu->addAction(select);
-    grid->setContextMenu(menu);
-    return menu;
+// All Notes (where only the Tag box can be changed, a click storing it at once) and the search
+// results, with room for a whole category code and for the Subject a Note is recognised by.
+void TfmNotebook::buildNoteLists() {
+    const std::vector<WideColumn> wide{{"Category", 20}, {"Subject", 70}};
+    gNotesAll =
+        new ListPage({.name = "gNotesAll",
+                      .dataset = dm_.tbNote,
+                      .columns = {{"NBID", "NBID"},
+                                  {"Item", "Note #"},
+                                  {"Tag2", "Tag"},
+                                  {"Category", "Category"},
+                                  {"Subject", "Subject"},
+                                  {"Source", "Source"},
+                                  {"Repository", "Repository"},
+                                  {"FileNo", "File Reference"},
+                                  {"Tag", "Active"}},
+                      .hidden = {"NBID", "Item", "Source", "Repository", "FileNo"},
+                      .wide = wide,
+                      .editable = {"Tag2"},
+                      .searchColumn = "Subject",
+                      .menu = "puNotesAll",
+                      .tools = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"},
+                      .actions = {NotesAllMove, nullptr},
+                      .viewAction = SelectNoteAll});
+    gNoteSearch =
+        new ListPage({.name = "gNoteSearch",
+                      .dataset = dm_.tbNBSearch,
+                      .columns = {{"NBID", "NBID"},
+                                  {"Item", "Note #"},
+                                  {"Notebook", "Notebook"},
+                                  {"Category", "Category"},
+                                  {"Subject", "Subject"},
+                                  {"Source", "Source"}},
+                      .hidden = {"NBID", "Item", "Notebook", "Source"},
+                      .wide = wide,
+                      .searchColumn = "Subject",
+                      .menu = "puNoteSearch",
+                      .tools = {"SearchGroupBox", "SearchFilterPanel", "NoteSearchMultiCell"},
+                      .viewAction = SearchSelectNote});
 }
 
 void TfmNotebook::buildNoteMenu() {
@@ -380,20 +257,6 @@ void TfmNotebook::runOnMenuTarget(const char* slot) {
 void TfmNotebook::showEvent(QShowEvent* event) {
     ModuleWindow::showEvent(event);
     FormShow();
-}
-
-// Enter in the "Search for" box searches the open Notebook, once: the box passes the key on to
-// its line edit, so whichever of the two has it first takes it.
-bool TfmNotebook::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == SearchBox || watched == SearchBox->lineEdit()) &&
-        event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            NoteSearchCurrentNotebookExecute();
-            return true;
-        }
-    }
-    return ModuleWindow::eventFilter(watched, event);
 }
 
 void TfmNotebook::FormShow() {
@@ -467,14 +330,12 @@ void TfmNotebook::LoadNotebookIntoWindow() {
     dm_.TablesNB(Tdm::Tables::Open);
     // The last search results stay on view until the next search.
     dm_.tbNBSearch->open();
-    designLists();
     nbgItems->setVisible(!notes.isEmpty());
     ApplyNotebookGridSettings();
     const SystemSettingsValues& settings = state_.SystemSettings;
     notePage_->setDetailsFont(settings.DefaultFont, settings.DefaultFontSize);
     const bool hints = settings.ShowHint == 1;
     notePage_->setHintsShown(hints);
-    NBNavBar->setHintsShown(hints);
     NoteFamilyFile->setVisible(state_.FamilyFileType != 0);
     if (notes.isEmpty())
         PageLock(SubPages::Locked);
@@ -482,11 +343,7 @@ void TfmNotebook::LoadNotebookIntoWindow() {
 
 void TfmNotebook::ApplyNotebookGridSettings() {
     const SystemSettingsValues& settings = state_.SystemSettings;
-    for (DataGrid* grid :
-         {gNotesAll, gNoteSearch, gViewDocuments, gViewCorrespondence, gViewResearch, gViewPerson,
-          personsPage_->grid(), correspondencePage_->grid(), researchPage_->grid(),
-          documentsPage_->grid()})
-        grid->applySettings(settings);
+    applyGridSettings(settings);
     // 0 lists the Category, 1 groups both lists by it; any other value leaves them as built:
     // All Notes grouped by its hidden Category, the search results listing it.
     const auto group = [this](DataGrid* grid, bool grouped) {
@@ -502,30 +359,21 @@ void TfmNotebook::ApplyNotebookGridSettings() {
 // Views --------------------------------------------------------------------------------------
 
 int TfmNotebook::currentView() const {
-    return pcNotebook->currentIndex();
+    return currentPage();
 }
 
-void TfmNotebook::showPage(int view) {
-    pcNotebook->setCurrentIndex(view);
-    header()->setText(QStringLiteral("   ") + state_.ActiveNotebookName +
-                      QString::fromLatin1(viewTexts[view]));
+QString TfmNotebook::headerTitle() const {
+    return QStringLiteral("   ") + state_.ActiveNotebookName;
 }
 
 void TfmNotebook::ShowView(int view) {
-    if (view < 0 || view >= viewCount)
+    if (view < 0 || view >= pageCount())
         return;
     Dataset& notes = *dm_.tbNote;
     notes.setAutoEdit(false);
-    nbNavigator->setVisible(true);
     showPage(view);
-    DataGrid* const grids[] = {gNotesAll,     nullptr,        gNotesAll,
-                               gNoteSearch,   gViewDocuments, gViewCorrespondence,
-                               gViewResearch, gViewPerson};
-    nbNavigator->setGrid(grids[view]);
     if (view == ViewCurrentNote)
         notePage_->showSubPage(NotePage::Note);
-    if (view == ViewFamilyFile)
-        nbNavigator->setVisible(false);
     // In the list a tick in the Tag box edits and posts the Note by itself.
     if (view == ViewAllNotes)
         notes.setAutoEdit(true);
@@ -601,11 +449,7 @@ void TfmNotebook::runSearch(bool (NoteSearch::*search)(), bool everyNotebook) {
         if ((search_.*search)())
             ShowSearchResults(everyNotebook);
     });
-    const QSignalBlocker block(SearchBox);
-    const QString text = SearchBox->currentText();
-    SearchBox->clear();
-    SearchBox->addItems(search_.history());
-    SearchBox->setEditText(text);
+    setSearchHistory(search_.history());
 }
 
 void TfmNotebook::SearchSelectNoteExecute() {
@@ -663,9 +507,7 @@ void TfmNotebook::TakeSelectedNoteItem() {
         state_.CurrentNoteItem = notePage_->lblItemNo->text().toLongLong();
         return;
     }
-    Dataset* const lists[] = {dm_.tbNote,    dm_.tbNBSearch, dm_.dqViewDoc,
-                              dm_.dqViewCor, dm_.dqViewRes,  dm_.dqViewPer};
-    const Dataset* list = lists[view - ViewAllNotes];
+    const Dataset* list = pageList(view)->dataset();
     if (list->active() && !list->isEmpty())
         state_.CurrentNoteItem = list->integer(fieldItem);
 }
@@ -987,164 +829,113 @@ void TfmNotebook::addMaintainLinks() {
         nbgItems->addLink(followingAction(page->editAction(), name, QString::fromLatin1(caption)));
 }
 
+// The Notebook's sub-records of each kind on their queries, each row leading back to its Note.
 void TfmNotebook::buildRecordLists() {
-    const char* documentTools[3] = {"DocumentGroupBox", "DocumentFilterPanel",
-                                    "DocumentsEnableCell"};
-    gViewDocuments =
-        buildRecordList("gViewDocuments", dm_.dqViewDoc,
-                        {{"Item", "Item"},
-                         {"document", "Document Title"},
-                         {"pathname", "pathname"},
-                         {"format", "Format"},
-                         {"OnSystem", "On System"}},
-                        documentTools, {ViewDocumentOpen}, ViewDocumentSelect, puDocuments);
-
-    const char* correspondenceTools[3] = {"CorresGroupBox", "CorresFilterPanel",
-                                          "CorrespondEnableCell"};
-    gViewCorrespondence =
-        buildRecordList("gViewCorrespondence", dm_.dqViewCor,
-                        {{"Item", "Item"},
-                         {"type", "Type"},
-                         {"name", "Name"},
-                         {"method", "Method"},
-                         {"todate", "Date Sent"},
-                         {"reply", "Replied"},
-                         {"detail", "Detail"}},
-                        correspondenceTools, {}, ViewCorrespendSelect, puCorrespondence);
-    gViewCorrespondence->setPreviewField(QStringLiteral("detail"), 10);
-    gViewCorrespondence->setPreviewCaptions(QStringLiteral("View Correspondence"),
-                                            QStringLiteral("Hide Correspondence"));
-    gViewCorrespondence->previewAction()->setObjectName(
-        QStringLiteral("ViewCorrespondShowDetails"));
-    puCorrespondence->insertAction(ViewCorrespendSelect, gViewCorrespondence->previewAction());
-
-    const char* researchTools[3] = {"ResearchGroupBox", "ResearchFilterPanel",
-                                    "ResearchEnableCell"};
-    gViewResearch = buildRecordList("gViewResearch", dm_.dqViewRes,
-                                    {{"Item", "Note"},
-                                     {"repository", "Repository"},
-                                     {"document", "Source"},
-                                     {"callno", "Call #"},
-                                     {"info_required", "Info Required"},
-                                     {"checked", "Checked"},
-                                     {"datechk", "Date Checked"},
-                                     {"results", "Results"}},
-                                    researchTools, {}, ViewResearchSelect, puResearch);
-    gViewResearch->setPreviewField(QStringLiteral("results"), 5);
-    gViewResearch->setPreviewCaptions(QStringLiteral("View Research Results"),
-                                      QStringLiteral("Hide Research Results"));
-    gViewResearch->previewAction()->setObjectName(QStringLiteral("ViewResearchDisplayResult"));
-    puResearch->insertAction(ViewResearchSelect, gViewResearch->previewAction());
-
-    const char* personTools[3] = {"PersonGroupBox", "PersonFilterPanel", "PersonEnableCell"};
-    gViewPerson =
-        buildRecordList("gViewPerson", dm_.dqViewPer,
-                        {{"Item", "Item"},
-                         {"sname", "Surname"},
-                         {"gname", "Given Names"},
-                         {"event", "Event"},
-                         {"date_type", "Date Type"},
-                         {"date", "Date"},
-                         {"location", "Location"},
-                         {"role", "Role"},
-                         {"IID", "IID"},
-                         {"key", "ID"}},
-                        personTools, {PersonsDisplayPersonDetails}, ViewPersonSelect, puPerson);
-    gViewPerson->view()->setObjectName(QStringLiteral("gViewPersonTV"));
-    puDocuments->setObjectName(QStringLiteral("puDocuments"));
-    puCorrespondence->setObjectName(QStringLiteral("puCorrespondence"));
-    puResearch->setObjectName(QStringLiteral("puResearch"));
-    puPerson->setObjectName(QStringLiteral("puPerson"));
+    gViewDocuments = new ListPage(
+        {.name = "gViewDocuments",
+         .dataset = dm_.dqViewDoc,
+         .sql = QStringLiteral("select p.Item, c.document, c.pathname, c.fileno, c.format, "
+                               "case when coalesce(c.pathname, '') = '' then 'N' else 'Y' "
+                               "end as OnSystem from pelmar p inner join peldoc c on "
+                               "c.item = p.item and p.NBID = ?"),
+         .columns = {{"Item", "Item"},
+                     {"document", "Document Title"},
+                     {"pathname", "pathname"},
+                     {"format", "Format"},
+                     {"OnSystem", "On System"}},
+         .hidden = {"Item", "pathname"},
+         .wide = {{"document", 60}},
+         .menu = "puDocuments",
+         .tools = {"DocumentGroupBox", "DocumentFilterPanel", "DocumentsEnableCell"},
+         .actions = {ViewDocumentOpen},
+         .viewAction = ViewDocumentSelect});
+    gViewCorrespondence = new ListPage(
+        {.name = "gViewCorrespondence",
+         .dataset = dm_.dqViewCor,
+         .sql = QStringLiteral("select p.Item, c.type, c.name, c.method, c.todate, c.reply, "
+                               "c.reference as detail from \"pelmar\" p inner join \"pelcor\" c "
+                               "on c.item = p.item and p.NBID = ?"),
+         .columns = {{"Item", "Item"},
+                     {"type", "Type"},
+                     {"name", "Name"},
+                     {"method", "Method"},
+                     {"todate", "Date Sent"},
+                     {"reply", "Replied"},
+                     {"detail", "Detail"}},
+         .hidden = {"Item"},
+         .preview = ListPreview{"ViewCorrespondShowDetails", "detail", 10,
+                                QStringLiteral("View Correspondence"),
+                                QStringLiteral("Hide Correspondence")},
+         .menu = "puCorrespondence",
+         .tools = {"CorresGroupBox", "CorresFilterPanel", "CorrespondEnableCell"},
+         .viewAction = ViewCorrespendSelect});
+    gViewResearch = new ListPage(
+        {.name = "gViewResearch",
+         .dataset = dm_.dqViewRes,
+         .sql = QStringLiteral("select p.Item, c.repository, c.document, c.callno, c.checked, "
+                               "c.datechk, c.results, c.info_required, resid from \"pelmar\" p "
+                               "inner join \"pelres\" c on c.item = p.item and p.NBID = ?"),
+         .columns = {{"Item", "Note"},
+                     {"repository", "Repository"},
+                     {"document", "Source"},
+                     {"callno", "Call #"},
+                     {"info_required", "Info Required"},
+                     {"checked", "Checked"},
+                     {"datechk", "Date Checked"},
+                     {"results", "Results"}},
+         .hidden = {"Item"},
+         .preview = ListPreview{"ViewResearchDisplayResult", "results", 5,
+                                QStringLiteral("View Research Results"),
+                                QStringLiteral("Hide Research Results")},
+         .menu = "puResearch",
+         .tools = {"ResearchGroupBox", "ResearchFilterPanel", "ResearchEnableCell"},
+         .viewAction = ViewResearchSelect});
+    gViewPerson = new ListPage(
+        {.name = "gViewPerson",
+         .viewName = "gViewPersonTV",
+         .dataset = dm_.dqViewPer,
+         .sql = QStringLiteral("select p.NBID, p.Item, c.sname, c.gname, c.event, c.date_type, "
+                               "c.date, c.location , c.role , c.age, c.rin as IID, c.key from "
+                               "\"pelmar\" p inner join \"pelper\" c on c.item = p.item and "
+                               "p.NBID = ?"),
+         .columns = {{"Item", "Item"},
+                     {"sname", "Surname"},
+                     {"gname", "Given Names"},
+                     {"event", "Event"},
+                     {"date_type", "Date Type"},
+                     {"date", "Date"},
+                     {"location", "Location"},
+                     {"role", "Role"},
+                     {"IID", "IID"},
+                     {"key", "ID"}},
+         .hidden = {"Item", "IID", "key"},
+         .menu = "puPerson",
+         .tools = {"PersonGroupBox", "PersonFilterPanel", "PersonEnableCell"},
+         .actions = {PersonsDisplayPersonDetails},
+         .viewAction = ViewPersonSelect});
 }
 
-// A list of the Notebook's sub-records on its query: read-only, its right-click menu the grid
-// tools, the list's own entries and the command that shows the row's Note (also a double-click
-// or Enter).
-DataGrid*
-TfmNotebook::buildRecordList(const char* name, Dataset* list,
-                             std::initializer_list<std::pair<const char*, const char*>> columns,
-                             const char* tools[3], const QList<QAction*>& entries, QAction* select,
-                             QMenu*& menu) {
-    auto* grid = new DataGrid;
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->view()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Tv"));
-    QStringList fields;
-    for (const auto& column : columns)
-        fields << QString::fromLatin1(column.first);
-    grid->setDataset(list, fields);
-    setCaptions(grid, columns);
-    grid->setHint(listHint);
-    connect(grid, &DataGrid::rowDoubleClicked, select, &QAction::trigger);
-    connect(grid, &DataGrid::enterPressed, select, &QAction::trigger);
-    menu = gridMenu(grid, select, tools);
-    menu->insertActions(select, entries);
-    pcNotebook->addWidget(grid);
-    return grid;
-}
-
-// A list's query knows its columns once it has run; those kept out of sight are hidden then, the
-// column a row is recognised by is given room, and they stay as the user sets them afterwards.
-void TfmNotebook::designRecordList(DataGrid* grid, const QStringList& hidden, const QString& wide) {
-    if (designedRecordLists_.contains(grid))
-        return;
-    designedRecordLists_.insert(grid);
-    for (const QString& field : hidden)
-        grid->setColumnVisible(field, false);
-    if (!wide.isEmpty()) {
-        grid->view()->setColumnWidth(grid->model()->columnOf(wide),
-                                     grid->view()->fontMetrics().averageCharWidth() * 60);
-    }
+void TfmNotebook::showRecordList(ListPage* list, int view) {
+    runReportingErrors([&] {
+        list->run({state_.ActiveNotebookId});
+        ShowView(view);
+    });
 }
 
 void TfmNotebook::NoteDocumentListExecute() {
-    runReportingErrors([this] {
-        dm_.RunViewDoc(QStringLiteral("select p.Item, c.document, c.pathname, c.fileno, c.format, "
-                                      "case when coalesce(c.pathname, '') = '' then 'N' else 'Y' "
-                                      "end as OnSystem from pelmar p inner join peldoc c on "
-                                      "c.item = p.item and p.NBID = ?"),
-                       {state_.ActiveNotebookId});
-        designRecordList(gViewDocuments, {fieldItem, QStringLiteral("pathname")},
-                         QStringLiteral("document"));
-        ShowView(ViewDocuments);
-    });
+    showRecordList(gViewDocuments, ViewDocuments);
 }
 
 void TfmNotebook::NoteCorrespondenceListExecute() {
-    runReportingErrors([this] {
-        dm_.RunViewCor(
-            QStringLiteral("select p.Item, c.type, c.name, c.method, c.todate, c.reply, "
-                           "c.reference as detail from \"pelmar\" p inner join \"pelcor\" c on "
-                           "c.item = p.item and p.NBID = ?"),
-            {state_.ActiveNotebookId});
-        designRecordList(gViewCorrespondence, {fieldItem});
-        ShowView(ViewCorrespondence);
-    });
+    showRecordList(gViewCorrespondence, ViewCorrespondence);
 }
 
 void TfmNotebook::NoteResearchListExecute() {
-    runReportingErrors([this] {
-        Dataset& research = *dm_.dqViewRes;
-        research.setSql(QStringLiteral("select p.Item, c.repository, c.document, c.callno, "
-                                       "c.checked, c.datechk, c.results, c.info_required, resid "
-                                       "from \"pelmar\" p inner join \"pelres\" c on c.item = "
-                                       "p.item and p.NBID = ?"),
-                        {state_.ActiveNotebookId});
-        research.open();
-        designRecordList(gViewResearch, {fieldItem});
-        ShowView(ViewResearch);
-    });
+    showRecordList(gViewResearch, ViewResearch);
 }
 
 void TfmNotebook::NotePersonListExecute() {
-    runReportingErrors([this] {
-        dm_.RunViewPEr(QStringLiteral("select p.NBID, p.Item, c.sname, c.gname, c.event, "
-                                      "c.date_type, c.date, c.location , c.role , c.age, c.rin "
-                                      "as IID, c.key from \"pelmar\" p inner join \"pelper\" c "
-                                      "on c.item = p.item and p.NBID = ?"),
-                       {state_.ActiveNotebookId});
-        designRecordList(gViewPerson, {fieldItem, QStringLiteral("IID"), QStringLiteral("key")});
-        ShowView(ViewPersons);
-    });
+    showRecordList(gViewPerson, ViewPersons);
 }
 
 void TfmNotebook::chooseListNote(const Dataset& list) {

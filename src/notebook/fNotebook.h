@@ -1,23 +1,17 @@
 #pragma once
 
 #include "NoteSearch.h"
-#include "widgets/ModuleWindow.h"
+#include "widgets/ListPage.h"
+#include "widgets/MasterModuleWindow.h"
 
-#include <QSet>
 #include <QStringList>
 
-class DataGrid;
 class Dataset;
-class NavigationBar;
 class NavigationGroup;
 class NotePage;
 class NotebookHost;
 class QAction;
-class QComboBox;
 class QMenu;
-class QStackedWidget;
-class QToolBar;
-class RecordNavigator;
 class SubRecordPage;
 struct AppState;
 class Tdm;
@@ -25,13 +19,14 @@ class Tdm;
 // The Notebook module: the open Notebook's Notes, one at a time on the "Current Note" page or
 // in the list views, with the commands that create, edit, save and delete them.
 //
-// The window works on the shared notes dataset tbNote, filtered to the open Notebook; the
-// current Note is tbNote's current row in every view. The Note commands are also the main
-// window's Note tool buttons (NotebookHost::setNoteActions).
-class TfmNotebook : public ModuleWindow {
+// A master module window: its pages are the views below, its lists ListPages built from their
+// descriptions. The window works on the shared notes dataset tbNote, filtered to the open
+// Notebook; the current Note is tbNote's current row in every view. The Note commands are also
+// the main window's Note tool buttons (NotebookHost::setNoteActions).
+class TfmNotebook : public MasterModuleWindow {
     Q_OBJECT
 public:
-    // The pages of pcNotebook.
+    // The pages of pcNotebook, in the order they are added.
     enum View {
         ViewCurrentNote = 0,
         ViewFamilyFile = 1,
@@ -90,13 +85,10 @@ public:
     NotePage* notePage() const { return notePage_; }
     DataGrid* notesGrid() const { return gNotesAll; }
     DataGrid* searchGrid() const { return gNoteSearch; }
-    NavigationBar* navigationBar() const { return NBNavBar; }
     NavigationGroup* maintainGroup() const { return nbgItems; }
-    RecordNavigator* navigator() const { return nbNavigator; }
     QMenu* noteMenu() const { return pnNoteMenu; }
-    QMenu* notesMenu() const { return puNotesAll; }
-    QMenu* searchMenu() const { return puNoteSearch; }
-    QComboBox* searchBox() const { return SearchBox; }
+    QMenu* notesMenu() const { return gNotesAll->menu(); }
+    QMenu* searchMenu() const { return gNoteSearch->menu(); }
     // The Note's sub-record pages and the Notebook-wide lists of sub-records (views 4 to 7).
     SubRecordPage* personsPage() const { return personsPage_; }
     SubRecordPage* correspondencePage() const { return correspondencePage_; }
@@ -162,23 +154,16 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString headerTitle() const override;
 
 private:
     void buildActions();
-    QWidget* buildNavigationBar();
-    QToolBar* buildToolBar();
+    void buildNavigationBar();
+    void buildToolBar();
     void buildPages();
-    DataGrid* buildNotesGrid();
-    DataGrid* buildSearchGrid();
-    static void setCaptions(DataGrid* grid,
-                            std::initializer_list<std::pair<const char*, const char*>> captions);
-    void designLists();
-    QMenu* gridMenu(DataGrid* grid, QAction* select, const char* names[3]);
+    void buildNoteLists();
     void buildNoteMenu();
     void runOnMenuTarget(const char* slot);
-    // Shows a view's page with its header text.
-    void showPage(int view);
     void ShowSearchResults(bool everyNotebook);
     void runSearch(bool (NoteSearch::*search)(), bool everyNotebook);
     // The Notebook a new Note belongs to, as the program fills it in.
@@ -190,11 +175,8 @@ private:
     void buildRecordLists();
     void addMaintainLinks();
     QAction* followingAction(QAction* command, const char* name, const QString& caption);
-    DataGrid* buildRecordList(const char* name, Dataset* list,
-                              std::initializer_list<std::pair<const char*, const char*>> columns,
-                              const char* tools[3], const QList<QAction*>& entries, QAction* select,
-                              QMenu*& menu);
-    void designRecordList(DataGrid* grid, const QStringList& hidden, const QString& wide = {});
+    // Runs a Notebook-wide list's query for the open Notebook and shows it.
+    void showRecordList(ListPage* list, int view);
     void chooseListNote(const Dataset& list);
 
     AppState& state_;
@@ -203,21 +185,13 @@ private:
     NoteSearch search_;
     bool shown_ = false;
     bool closed_ = false;
-    bool listsDesigned_ = false;
     // The datasets' orders when the window opened; grouping changes them while it is shown.
     QStringList notesOrder_, searchOrder_;
 
-    NavigationBar* NBNavBar;
     NavigationGroup *nbgNBView, *nbgItems;
-    QComboBox* SearchBox;
-    RecordNavigator* nbNavigator;
-    QStackedWidget* pcNotebook;
     NotePage* notePage_;
-    DataGrid *gNotesAll, *gNoteSearch;
-    QMenu *pnNoteMenu, *puNotesAll, *puNoteSearch, *mbNEdit, *mbGo;
+    ListPage *gNotesAll, *gNoteSearch;
+    QMenu *pnNoteMenu, *mbAdditional;
     SubRecordPage *personsPage_, *correspondencePage_, *researchPage_, *documentsPage_;
-    DataGrid *gViewDocuments, *gViewCorrespondence, *gViewResearch, *gViewPerson;
-    QMenu *puDocuments, *puCorrespondence, *puResearch, *puPerson, *mbAdditional;
-    // The lists whose hidden columns were hidden when they first ran.
-    QSet<DataGrid*> designedRecordLists_;
+    ListPage *gViewDocuments, *gViewCorrespondence, *gViewResearch, *gViewPerson;
 };

@@ -5,7 +5,7 @@
 #include <QComboBox>
 
 TfmNotebookCorrespondence::TfmNotebookCorrespondence(Tdm& dm, QWidget* parent)
-    : SubRecordWindow(*dm.tbCor, QStringLiteral("Correspondence"), parent) {
+    : DetailWindow(*dm.tbCor, QStringLiteral("Correspondence"), parent) {
     sbtnCorCopy = addCopyButton("sbtnCorCopy", QStringLiteral("Co&py    "));
     sbtnCorSave = addSaveButton("sbtnCorSave", QStringLiteral("&Save   "));
     sbtnCorNew = addNewButton("sbtnCorNew", QStringLiteral("&Add"));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 
 class Tdm;
 
 // The Correspondence window: one entry of the current Note's correspondence log (tbCor).
-class TfmNotebookCorrespondence : public SubRecordWindow {
+class TfmNotebookCorrespondence : public DetailWindow {
     Q_OBJECT
 public:
     explicit TfmNotebookCorrespondence(Tdm& dm, QWidget* parent = nullptr);

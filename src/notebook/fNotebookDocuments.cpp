@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 TfmNotebookDocuments::TfmNotebookDocuments(Tdm& dm, QWidget* parent)
-    : SubRecordWindow(*dm.tbDoc, QStringLiteral("Associated Document"), parent) {
+    : DetailWindow(*dm.tbDoc, QStringLiteral("Associated Document"), parent) {
     btnEdit = addEditButton("btnEdit", QStringLiteral("&Edit"));
     btnSave = addSaveButton("btnSave", QStringLiteral("&Save"));
     btnAdd = addNewButton("btnAdd", QStringLiteral("&Add"));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 
 class Tdm;
 
 // The Associated Document window: one document the current Note refers to (tbDoc). The
 // document's file path is edited in the unbound "External File" box and written into the row
 // only on Save, so that Cancel leaves the stored path as it was.
-class TfmNotebookDocuments : public SubRecordWindow {
+class TfmNotebookDocuments : public DetailWindow {
     Q_OBJECT
 public:
     explicit TfmNotebookDocuments(Tdm& dm, QWidget* parent = nullptr);

@@ -3,13 +3,11 @@
 #include "NoteMove.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
-#include "widgets/DataGrid.h"
+#include "widgets/ListPage.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TfmNotebookList::TfmNotebookList(AppState& state, Tdm& dm,
@@ -20,19 +18,19 @@ TfmNotebookList::TfmNotebookList(AppState& state, Tdm& dm,
     , dm_(dm)
     , createNotebook_(std::move(createNotebook)) {
     setWindowTitle(QStringLiteral("Select Notebook to Move Notes to . . ."));
-    gNotebookListDBTV = new DataGrid(this);
-    gNotebookListDBTV->setObjectName(QStringLiteral("gNotebookListDBTV"));
-    gNotebookListDBTV->setDataset(dm_.tbConfig, {QStringLiteral("NBID"), QStringLiteral("Name")});
-    gNotebookListDBTV->setColumnVisible(QStringLiteral("NBID"), false);
-    gNotebookListDBTV->setFixedColumns({QStringLiteral("NBID"), QStringLiteral("Name")});
-    gNotebookListDBTV->sortByColumn(QStringLiteral("Name"), Qt::AscendingOrder);
-    gNotebookListDBTV->setSearchColumn(QStringLiteral("Name"));
-    gNotebookListDBTV->setHint(QStringLiteral("Double click on row to select Notebook"));
+    gNotebookListDBTV =
+        new ListPage({.name = "gNotebookListDBTV",
+                      .dataset = dm_.tbConfig,
+                      .columns = {{"NBID"}, {"Name"}},
+                      .hidden = {"NBID"},
+                      .fixed = {"NBID", "Name"},
+                      .searchColumn = "Name",
+                      .sortColumn = "Name",
+                      .header = false,
+                      .hint = QStringLiteral("Double click on row to select Notebook")},
+                     this);
     gNotebookListDBTV->applySettings(state_.SystemSettings);
-    gNotebookListDBTV->view()->horizontalHeader()->hide();
-    gNotebookListDBTV->view()->horizontalHeader()->setStretchLastSection(true);
-    connect(gNotebookListDBTV, &DataGrid::rowDoubleClicked, this, &TfmNotebookList::SelectNotebook);
-    connect(gNotebookListDBTV, &DataGrid::enterPressed, this, &TfmNotebookList::SelectNotebook);
+    connect(gNotebookListDBTV, &ListPage::viewRequested, this, &TfmNotebookList::SelectNotebook);
 
     btnCreate = new QPushButton(QStringLiteral("Create"), this);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class DataGrid;
+class ListPage;
 class QPushButton;
 struct AppState;
 class Tdm;
@@ -20,7 +20,7 @@ public:
                     std::function<void(const QString& name)> createNotebook,
                     QWidget* parent = nullptr);
 
-    DataGrid* gNotebookListDBTV;
+    ListPage* gNotebookListDBTV;
     QPushButton *btnCreate, *btnCancel;
 
 public Q_SLOTS:

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 TfmNotebookPersons::TfmNotebookPersons(Tdm& dm, QWidget* parent)
-    : SubRecordWindow(*dm.tbPer, QStringLiteral("Included Persons"), parent) {
+    : DetailWindow(*dm.tbPer, QStringLiteral("Included Persons"), parent) {
     btnEdit = addEditButton("btnEdit", QStringLiteral("&Edit"));
     btnSave = addSaveButton("btnSave", QStringLiteral("&Save"));
     btnAdd = addNewButton("btnAdd", QStringLiteral("&Add"));

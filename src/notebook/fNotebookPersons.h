@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 
 class Tdm;
 
 // The Included Persons window: one person mentioned by the current Note (tbPer).
-class TfmNotebookPersons : public SubRecordWindow {
+class TfmNotebookPersons : public DetailWindow {
     Q_OBJECT
 public:
     explicit TfmNotebookPersons(Tdm& dm, QWidget* parent = nullptr);

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 TfmNotebookResearch::TfmNotebookResearch(Tdm& dm, QWidget* parent)
-    : SubRecordWindow(*dm.tbRes, QStringLiteral("Research Item"), parent)
+    : DetailWindow(*dm.tbRes, QStringLiteral("Research Item"), parent)
     , dm_(dm) {
     setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
     sbtnLogCopy = addCopyButton("sbtnLogCopy", QStringLiteral("&Copy"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 
 class QCheckBox;
 class QToolButton;
@@ -9,7 +9,7 @@ class Tdm;
 // The Research Item window: one item of the current Note's research log (tbRes). Insert starts
 // a new item from a resource of the Address Book, chosen in the resource picker; the
 // Repository button takes the repository from the repository picker.
-class TfmNotebookResearch : public SubRecordWindow {
+class TfmNotebookResearch : public DetailWindow {
     Q_OBJECT
 public:
     explicit TfmNotebookResearch(Tdm& dm, QWidget* parent = nullptr);

@@ -43,7 +43,8 @@ FieldBinder::FieldBinder(Dataset* dataset, QObject* parent)
 }
 
 bool FieldBinder::canChange() const {
-    return dataset_ && dataset_->active() && (dataset_->editing() || dataset_->autoEdit());
+    return !readOnly_ && dataset_ && dataset_->active() &&
+           (dataset_->editing() || dataset_->autoEdit());
 }
 
 QVariant FieldBinder::value(const QString& field) const {
@@ -63,6 +64,11 @@ void FieldBinder::add(Binding binding) {
     const QScopedValueRollback guard(showing_, true);
     bindings_.back().show();
     bindings_.back().setOpen(canChange());
+}
+
+void FieldBinder::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    refresh();
 }
 
 void FieldBinder::refresh() {

@@ -51,6 +51,8 @@ public:
     void refresh();
     // Whether the user can change the row now.
     bool canChange() const;
+    // Keeps the editors read-only whatever the dataset's state, as a window that only shows.
+    void setReadOnly(bool readOnly);
 
     static QVariant parseDate(const QString& text);
 
@@ -76,4 +78,5 @@ private:
     QPointer<Dataset> dataset_;
     std::vector<Binding> bindings_;
     bool showing_ = false; // values are being put into the editors, not typed
+    bool readOnly_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "notebook/FileNumbering.h"
 #include "notebook/NotebookHost.h"
-#include "notebook/SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/Schema.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NotebookData.h"
-#include "notebook/SubRecordWindow.h"
+#include "widgets/DetailWindow.h"
 
 #include <QDialog>
 #include <QLineEdit>

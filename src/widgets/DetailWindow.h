@@ -13,19 +13,26 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The shape shared by the modal windows in which one sub-record of a Note (a correspondence
-// entry, a research item, an included person, an associated document) is added, copied or
-// edited. The editors work on the current row of the shared detail dataset directly.
+// The shape of the modal detail windows in which one row of a dataset (a Note's correspondence
+// entry, an Address Book entry, a source, ...) is added, copied, edited or only shown. The
+// editors are field binders over the current row of the shared dataset, so the data module's
+// rules (required fields, corrected values, refused posts) apply as in every other window.
 //
-// Shown in mode 0 the window starts a new row, in mode 1 it edits the current row (a dataset
-// without rows starts a new one), in any other mode it only shows. Save posts and the window
+// The mode is the window's "tag" (showModalWindow): NewRow starts a new row, EditRow edits the
+// current row (a dataset without rows starts a new one), any other mode (ShowRow) only shows
+// the row, its editors read-only until Edit, Add or Copy starts a row. Save posts and the window
 // stays open for the next entry; Add starts another row, Copy one that starts as a copy of the
 // current row. Cancel cancels the pending row and closes; Escape and the close box only close,
-// leaving a pending row as it is for the caller. While a row is pending, Copy and Add are
-// disabled and Save enabled; after Save the reverse.
-class SubRecordWindow : public QDialog {
+// leaving a pending row as it is for the caller. While a row is pending, Copy and Add are disabled
+// and Save enabled; after Save the reverse.
+//
+// A window is its description: its buttons and bound editors in order, added by its
+// constructor, and its own rules in the virtual steps below.
+class DetailWindow : public QDialog {
     Q_OBJECT
 public:
+    enum Mode { NewRow = 0, EditRow = 1, ShowRow = 2 };
+
     int mode() const;
     Dataset& dataset() const { return dataset_; }
     FieldBinder* binder() const { return binder_; }
@@ -41,7 +48,7 @@ public Q_SLOTS:
     void cancelExecute();
 
 protected:
-    SubRecordWindow(Dataset& dataset, const QString& caption, QWidget* parent);
+    DetailWindow(Dataset& dataset, const QString& caption, QWidget* parent);
 
     // The command buttons, in the order they are added; Cancel sits below the editors.
     QPushButton* addCopyButton(const char* name, const QString& caption);
@@ -77,8 +84,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* addButton(const char* name, const QString& caption,
-                           void (SubRecordWindow::*slot)());
+    QPushButton* addButton(const char* name, const QString& caption, void (DetailWindow::*slot)());
     void reportInvalidDate(const QString& text);
 
     Dataset& dataset_;

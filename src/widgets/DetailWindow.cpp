@@ -1,4 +1,4 @@
-#include "SubRecordWindow.h"
+#include "DetailWindow.h"
 
 #include "store/Dataset.h"
 #include "ui/Interaction.h"
@@ -14,7 +14,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-SubRecordWindow::SubRecordWindow(Dataset& dataset, const QString& caption, QWidget* parent)
+DetailWindow::DetailWindow(Dataset& dataset, const QString& caption, QWidget* parent)
     : QDialog(parent)
     , dataset_(dataset)
     , binder_(new FieldBinder(&dataset, this))
@@ -35,11 +35,11 @@ SubRecordWindow::SubRecordWindow(Dataset& dataset, const QString& caption, QWidg
             [this](QLineEdit*, const QString& text) { reportInvalidDate(text); });
 }
 
-int SubRecordWindow::mode() const {
+int DetailWindow::mode() const {
     return property("tag").toInt();
 }
 
-void SubRecordWindow::showEvent(QShowEvent* event) {
+void DetailWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_)
         return;
@@ -47,17 +47,19 @@ void SubRecordWindow::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void SubRecordWindow::FormShow() {
-    if (mode() == 0)
+void DetailWindow::FormShow() {
+    if (mode() == NewRow)
         newExecute();
-    else if (mode() == 1)
+    else if (mode() == EditRow)
         editExecute();
+    else
+        binder_->setReadOnly(true);
 }
 
 // Buttons ------------------------------------------------------------------------------------
 
-QPushButton* SubRecordWindow::addButton(const char* name, const QString& caption,
-                                        void (SubRecordWindow::*slot)()) {
+QPushButton* DetailWindow::addButton(const char* name, const QString& caption,
+                                     void (DetailWindow::*slot)()) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -66,23 +68,23 @@ QPushButton* SubRecordWindow::addButton(const char* name, const QString& caption
     return button;
 }
 
-QPushButton* SubRecordWindow::addCopyButton(const char* name, const QString& caption) {
-    return copy_ = addButton(name, caption, &SubRecordWindow::copyExecute);
+QPushButton* DetailWindow::addCopyButton(const char* name, const QString& caption) {
+    return copy_ = addButton(name, caption, &DetailWindow::copyExecute);
 }
 
-QPushButton* SubRecordWindow::addSaveButton(const char* name, const QString& caption) {
-    return save_ = addButton(name, caption, &SubRecordWindow::saveExecute);
+QPushButton* DetailWindow::addSaveButton(const char* name, const QString& caption) {
+    return save_ = addButton(name, caption, &DetailWindow::saveExecute);
 }
 
-QPushButton* SubRecordWindow::addNewButton(const char* name, const QString& caption) {
-    return new_ = addButton(name, caption, &SubRecordWindow::newExecute);
+QPushButton* DetailWindow::addNewButton(const char* name, const QString& caption) {
+    return new_ = addButton(name, caption, &DetailWindow::newExecute);
 }
 
-QPushButton* SubRecordWindow::addEditButton(const char* name, const QString& caption) {
-    return addButton(name, caption, &SubRecordWindow::editExecute);
+QPushButton* DetailWindow::addEditButton(const char* name, const QString& caption) {
+    return addButton(name, caption, &DetailWindow::editExecute);
 }
 
-QPushButton* SubRecordWindow::addCommandButton(const char* name, const QString& caption) {
+QPushButton* DetailWindow::addCommandButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -90,16 +92,16 @@ QPushButton* SubRecordWindow::addCommandButton(const char* name, const QString& 
     return button;
 }
 
-QPushButton* SubRecordWindow::addCancelButton(const char* name, const QString& caption) {
+QPushButton* DetailWindow::addCancelButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, &SubRecordWindow::cancelExecute);
+    connect(button, &QPushButton::clicked, this, &DetailWindow::cancelExecute);
     bottom_->addWidget(button);
     return button;
 }
 
-void SubRecordWindow::setEditingButtons(bool editing) {
+void DetailWindow::setEditingButtons(bool editing) {
     for (QPushButton* button : {copy_, new_}) {
         if (button)
             button->setEnabled(!editing);
@@ -110,11 +112,11 @@ void SubRecordWindow::setEditingButtons(bool editing) {
 
 // Editors ------------------------------------------------------------------------------------
 
-void SubRecordWindow::addRow(const QString& label, QWidget* editor) {
+void DetailWindow::addRow(const QString& label, QWidget* editor) {
     form_->addRow(label, editor);
 }
 
-QLineEdit* SubRecordWindow::addText(const char* name, const QString& label, const QString& field) {
+QLineEdit* DetailWindow::addText(const char* name, const QString& label, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     const int size = dataset_.fieldIndex(field) >= 0 ? dataset_.field(field).size : 0;
@@ -125,8 +127,7 @@ QLineEdit* SubRecordWindow::addText(const char* name, const QString& label, cons
     return editor;
 }
 
-QLineEdit* SubRecordWindow::addInteger(const char* name, const QString& label,
-                                       const QString& field) {
+QLineEdit* DetailWindow::addInteger(const char* name, const QString& label, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     binder_->bindInteger(editor, field);
@@ -134,7 +135,7 @@ QLineEdit* SubRecordWindow::addInteger(const char* name, const QString& label,
     return editor;
 }
 
-QLineEdit* SubRecordWindow::addDate(const char* name, const QString& label, const QString& field) {
+QLineEdit* DetailWindow::addDate(const char* name, const QString& label, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     binder_->bindDate(editor, field);
@@ -142,8 +143,8 @@ QLineEdit* SubRecordWindow::addDate(const char* name, const QString& label, cons
     return editor;
 }
 
-QComboBox* SubRecordWindow::addCombo(const char* name, const QString& label, const QString& field,
-                                     const QStringList& items) {
+QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const QString& field,
+                                  const QStringList& items) {
     auto* editor = new QComboBox(this);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setEditable(true);
@@ -157,8 +158,8 @@ QComboBox* SubRecordWindow::addCombo(const char* name, const QString& label, con
     return editor;
 }
 
-QPlainTextEdit* SubRecordWindow::addMemo(const char* name, const QString& label,
-                                         const QString& field) {
+QPlainTextEdit* DetailWindow::addMemo(const char* name, const QString& label,
+                                      const QString& field) {
     auto* editor = new QPlainTextEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setTabChangesFocus(true);
@@ -167,7 +168,7 @@ QPlainTextEdit* SubRecordWindow::addMemo(const char* name, const QString& label,
     return editor;
 }
 
-void SubRecordWindow::reportInvalidDate(const QString& text) {
+void DetailWindow::reportInvalidDate(const QString& text) {
     Interaction::current().showMessage(
         {MessageIcon::Warning, QStringLiteral("Warning"),
          QStringLiteral("'%1' is not a valid date").arg(text) +
@@ -177,7 +178,8 @@ void SubRecordWindow::reportInvalidDate(const QString& text) {
 
 // Commands -----------------------------------------------------------------------------------
 
-void SubRecordWindow::startRow(bool copy) {
+void DetailWindow::startRow(bool copy) {
+    binder_->setReadOnly(false);
     setEditingButtons(true);
     const auto copyOff = qScopeGuard([this] { dataset_.setCopyOnAppend(false); });
     dataset_.setCopyOnAppend(copy);
@@ -188,15 +190,16 @@ void SubRecordWindow::startRow(bool copy) {
     rowStarted();
 }
 
-void SubRecordWindow::newExecute() {
+void DetailWindow::newExecute() {
     startRow(false);
 }
 
-void SubRecordWindow::copyExecute() {
+void DetailWindow::copyExecute() {
     startRow(true);
 }
 
-void SubRecordWindow::editExecute() {
+void DetailWindow::editExecute() {
+    binder_->setReadOnly(false);
     setEditingButtons(true);
     if (!runReportingErrors([this] { dataset_.edit(); }))
         return;
@@ -207,7 +210,7 @@ void SubRecordWindow::editExecute() {
 
 // A post that fails (a refused value, an engine error) keeps the row pending and the buttons
 // as they are, so the user can correct it.
-void SubRecordWindow::saveExecute() {
+void DetailWindow::saveExecute() {
     dataset_.updateRecord();
     if (!dataset_.editing() || !canSave())
         return;
@@ -219,7 +222,7 @@ void SubRecordWindow::saveExecute() {
         setEditingButtons(false);
 }
 
-void SubRecordWindow::cancelExecute() {
+void DetailWindow::cancelExecute() {
     beforeCancel();
     dataset_.cancel();
     reject();

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "widgets/ModuleWindow.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <vector>
+
+class DataGrid;
+class NavigationBar;
+class QAction;
+class QComboBox;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class RecordNavigator;
+struct SystemSettingsValues;
+
+// The object names of a module window's parts, by which tests and settings find them.
+struct ModuleParts {
+    const char* navigationBar;
+    const char* pages;
+    const char* toolBar;
+    const char* navigator;
+};
+
+// The shape of a module window that keeps a master list: the header, a navigation bar of link
+// groups on the left, and beside it a tool bar over pages whose tabs are hidden. The tool bar
+// holds the module's menu buttons ("Edit   ", "View   ", ...), the "Search for" box with its
+// Go command, and a record navigator (first, prior, next, last) that drives the list of the
+// visible page.
+//
+// A module adds its pages in the order of their numbers, each with its header suffix and the
+// list the navigator drives on it (a ListPage built from its description is both).
+class MasterModuleWindow : public ModuleWindow {
+    Q_OBJECT
+public:
+    NavigationBar* navigationBar() const { return navigationBar_; }
+    RecordNavigator* navigator() const { return navigator_; }
+    QComboBox* searchBox() const { return searchBox_; }
+    QToolBar* toolBar() const { return toolBar_; }
+
+    int currentPage() const;
+    int pageCount() const;
+    // The list the navigator drives on a page; null for a page without one.
+    DataGrid* pageList(int page) const;
+    // Shows a page and its header text (headerTitle() followed by the page's suffix), and puts
+    // the navigator on the page's list; a page without a list hides the navigator.
+    void showPage(int page);
+
+protected:
+    MasterModuleWindow(const QString& header, const ModuleParts& parts, QWidget* parent);
+
+    // The text before each page's header suffix.
+    virtual QString headerTitle() const = 0;
+
+    // Adds the next page; `list` is the grid the navigator drives while it is shown.
+    int addPage(QWidget* page, const QString& headerSuffix, DataGrid* list);
+
+    // A menu of the window named `name` with `actions` in order (a null entry is a separator).
+    QMenu* makeMenu(const char* name, const QList<QAction*>& actions);
+    // A menu button of the tool bar, after those added before it and ahead of the search box.
+    QMenu* addToolMenu(const char* name, const QString& caption, const QList<QAction*>& actions);
+    // The "Search for" box named `name`: Enter in it runs `search`; the Go button drops down
+    // `go` when given, else runs `search`.
+    QComboBox* addSearchBox(const char* name, QAction* search, QMenu* go = nullptr);
+    // Lists the searched texts in the box's drop-down, keeping the text typed in it.
+    void setSearchHistory(const QStringList& texts);
+
+    // The display settings every module window applies when it is shown: every grid's, and
+    // the navigation bar's hints.
+    void applyGridSettings(const SystemSettingsValues& settings);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Page {
+        QString headerSuffix;
+        QPointer<DataGrid> list;
+    };
+
+    NavigationBar* navigationBar_;
+    QToolBar* toolBar_;
+    QStackedWidget* pages_;
+    RecordNavigator* navigator_;
+    // The tool bar's entries that stay at its end: the search box's, then the navigator.
+    QAction* toolBarEnd_;
+    QComboBox* searchBox_ = nullptr;
+    QAction* search_ = nullptr;
+    std::vector<Page> pageInfo_;
+};
