@@ -70,9 +70,6 @@ TfmNotebook::~TfmNotebook() {
 
 void TfmNotebook::buildActions() {
     using W = TfmNotebook;
-    const auto run = [this](void (W::*execute)()) {
-        return [this, execute] { (this->*execute)(); };
-    };
     const auto onMenuTarget = [this](const char* slot) {
         return [this, slot] { runOnMenuTarget(slot); };
     };
@@ -80,40 +77,41 @@ void TfmNotebook::buildActions() {
     const auto label = Qt::WidgetShortcut;
     const QKeySequence noKey;
     const ActionSpec specs[] = {
-        {&NoteNew, "NoteNew", "&New ", "New Note", noKey, "document-new", run(&W::NoteNewExecute)},
+        {&NoteNew, "NoteNew", "&New ", "New Note", noKey, "document-new",
+         command(this, &W::NoteNewExecute)},
         {&NoteEdit, "NoteEdit", "&Edit ", "Edit the Current Note", noKey, "document-edit",
-         run(&W::NoteEditExecute)},
+         command(this, &W::NoteEditExecute)},
         {&NoteSave, "NoteSave", "&Save", "Save the Note", noKey, "document-save",
-         run(&W::NoteSaveExecute)},
+         command(this, &W::NoteSaveExecute)},
         {&NoteCancel, "NoteCancel", "Cancel", "Cancel the changes", noKey, "dialog-cancel",
-         run(&W::NoteCancelExecute)},
+         command(this, &W::NoteCancelExecute)},
         {&NoteDelete, "NoteDelete", "&Delete", "Delete the Note", noKey, "edit-delete",
-         run(&W::NoteDeleteExecute)},
+         command(this, &W::NoteDeleteExecute)},
         {&NoteCopy, "NoteCopy", "Copy ...", "Copy the Note to a new Note", noKey, "edit-copy",
-         run(&W::NoteCopyExecute)},
+         command(this, &W::NoteCopyExecute)},
 
         {&NoteViewCurrent, "NoteViewCurrent", "Note Details", "Display the selected Note", noKey,
-         nullptr, run(&W::NoteViewCurrentExecute)},
+         nullptr, command(this, &W::NoteViewCurrentExecute)},
         {&NoteAllNotesList, "NoteAllNotesList", "All Notes", "Display a list of all Notes", noKey,
-         nullptr, run(&W::NoteAllNotesListExecute)},
+         nullptr, command(this, &W::NoteAllNotesListExecute)},
         {&NoteActiveList, "NoteActiveList", "Active Notes", "Display a list of Active Notes", noKey,
-         nullptr, run(&W::NoteActiveListExecute)},
+         nullptr, command(this, &W::NoteActiveListExecute)},
         {&NoteSearchList, "NoteSearchList", "Search Results", "Display a list of Search Results",
-         noKey, nullptr, run(&W::NoteSearchListExecute)},
+         noKey, nullptr, command(this, &W::NoteSearchListExecute)},
         {&NoteFamilyFile, "NoteFamilyFile", "Family File",
          "Display a list of Persons from a linked Family Filey ", noKey, nullptr,
-         run(&W::NoteFamilyFileExecute)},
+         command(this, &W::NoteFamilyFileExecute)},
 
         {&SelectNoteAll, "SelectNoteAll", "Display Note        ", "", noKey, nullptr,
-         run(&W::SelectNoteAllExecute)},
+         command(this, &W::SelectNoteAllExecute)},
         {&SearchSelectNote, "SearchSelectNote", "Dsiplay Note        ", "", noKey, nullptr,
-         run(&W::SearchSelectNoteExecute)},
+         command(this, &W::SearchSelectNoteExecute)},
         {&NoteSearchCurrentNotebook, "NoteSearchCurrentNotebook", "Current Notebook", "", noKey,
-         nullptr, run(&W::NoteSearchCurrentNotebookExecute)},
+         nullptr, command(this, &W::NoteSearchCurrentNotebookExecute)},
         {&NoteSearchAll, "NoteSearchAll", "Search All Notebooks", "", noKey, nullptr,
-         run(&W::NoteSearchAllExecute)},
+         command(this, &W::NoteSearchAllExecute)},
         {&NotesAllMove, "NotesAllMove", "Move Tagged Notes to another Notebook", "", noKey, nullptr,
-         run(&W::NotesAllMoveExecute)},
+         command(this, &W::NotesAllMoveExecute)},
 
         {&EditCut, "EditCut", "Cu&t", "", QKeySequence::Cut, "edit-cut", onMenuTarget("cut"),
          nullptr, false, label},
@@ -783,39 +781,38 @@ void TfmNotebook::buildRecordActions() {
     NoteAddDocument = followingAction(documentsPage_->newAction(), "NoteAddDocument",
                                       QStringLiteral("Link Document"));
 
-    NotePersonList = makeAction(this, "NotePersonList", QStringLiteral("Person Analysis"),
-                                QStringLiteral("Display a list of  Included Persons"));
-    NoteCorrespondenceList =
-        makeAction(this, "NoteCorrespondenceList", QStringLiteral("Correspondence Log"),
-                   QStringLiteral("Display a list of all Correspondence"));
-    NoteResearchList = makeAction(this, "NoteResearchList", QStringLiteral("Research Items"),
-                                  QStringLiteral("Dispaly a list of all reseach items"));
-    NoteDocumentList = makeAction(this, "NoteDocumentList", QStringLiteral("Associated Documents"),
-                                  QStringLiteral("Display a list of all Associated Documents"));
-    connect(NotePersonList, &QAction::triggered, this, &TfmNotebook::NotePersonListExecute);
-    connect(NoteCorrespondenceList, &QAction::triggered, this,
-            &TfmNotebook::NoteCorrespondenceListExecute);
-    connect(NoteResearchList, &QAction::triggered, this, &TfmNotebook::NoteResearchListExecute);
-    connect(NoteDocumentList, &QAction::triggered, this, &TfmNotebook::NoteDocumentListExecute);
+    using W = TfmNotebook;
+    const QKeySequence noKey;
+    const char* const displayNote = "Display Note        ";
+    const ActionSpec specs[] = {
+        {&NotePersonList, "NotePersonList", "Person Analysis",
+         "Display a list of  Included Persons", noKey, nullptr,
+         command(this, &W::NotePersonListExecute)},
+        {&NoteCorrespondenceList, "NoteCorrespondenceList", "Correspondence Log",
+         "Display a list of all Correspondence", noKey, nullptr,
+         command(this, &W::NoteCorrespondenceListExecute)},
+        {&NoteResearchList, "NoteResearchList", "Research Items",
+         "Dispaly a list of all reseach items", noKey, nullptr,
+         command(this, &W::NoteResearchListExecute)},
+        {&NoteDocumentList, "NoteDocumentList", "Associated Documents",
+         "Display a list of all Associated Documents", noKey, nullptr,
+         command(this, &W::NoteDocumentListExecute)},
 
-    const QString displayNote = QStringLiteral("Display Note        ");
-    ViewPersonSelect = makeAction(this, "ViewPersonSelect", displayNote);
-    ViewCorrespendSelect = makeAction(this, "ViewCorrespendSelect", displayNote);
-    ViewResearchSelect = makeAction(this, "ViewResearchSelect", displayNote);
-    ViewDocumentSelect = makeAction(this, "ViewDocumentSelect", displayNote);
-    PersonsDisplayPersonDetails =
-        makeAction(this, "PersonsDisplayPersonDetails",
-                   QStringLiteral("Display details for the selected persons"));
-    ViewDocumentOpen =
-        makeAction(this, "ViewDocumentOpen", QStringLiteral("View Associated Document"));
-    connect(ViewPersonSelect, &QAction::triggered, this, &TfmNotebook::ViewPersonSelectExecute);
-    connect(ViewCorrespendSelect, &QAction::triggered, this,
-            &TfmNotebook::ViewCorrespendSelectExecute);
-    connect(ViewResearchSelect, &QAction::triggered, this, &TfmNotebook::ViewResearchSelectExecute);
-    connect(ViewDocumentSelect, &QAction::triggered, this, &TfmNotebook::ViewDocumentSelectExecute);
-    connect(PersonsDisplayPersonDetails, &QAction::triggered, this,
-            &TfmNotebook::PersonsDisplayPersonDetailsExecute);
-    connect(ViewDocumentOpen, &QAction::triggered, this, &TfmNotebook::ViewDocumentOpenExecute);
+        {&ViewPersonSelect, "ViewPersonSelect", displayNote, "", noKey, nullptr,
+         command(this, &W::ViewPersonSelectExecute)},
+        {&ViewCorrespendSelect, "ViewCorrespendSelect", displayNote, "", noKey, nullptr,
+         command(this, &W::ViewCorrespendSelectExecute)},
+        {&ViewResearchSelect, "ViewResearchSelect", displayNote, "", noKey, nullptr,
+         command(this, &W::ViewResearchSelectExecute)},
+        {&ViewDocumentSelect, "ViewDocumentSelect", displayNote, "", noKey, nullptr,
+         command(this, &W::ViewDocumentSelectExecute)},
+        {&PersonsDisplayPersonDetails, "PersonsDisplayPersonDetails",
+         "Display details for the selected persons", "", noKey, nullptr,
+         command(this, &W::PersonsDisplayPersonDetailsExecute)},
+        {&ViewDocumentOpen, "ViewDocumentOpen", "View Associated Document", "", noKey, nullptr,
+         command(this, &W::ViewDocumentOpenExecute)},
+    };
+    makeActions(this, specs);
 }
 
 // The "Maintain" links edit the current sub-record of each kind.

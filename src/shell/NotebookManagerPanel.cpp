@@ -51,36 +51,33 @@ NotebookManagerPanel::NotebookManagerPanel(Tdm& dm, AppState& state, NotebookOpe
 
 void NotebookManagerPanel::buildActions() {
     using Panel = NotebookManagerPanel;
-    const auto run = [this](void (Panel::*execute)()) {
-        return [this, execute] { (this->*execute)(); };
-    };
     const QKeySequence noKey;
     const ActionSpec specs[] = {
         {&NBMOpen, "NBMOpen", "Open", "Open the selected Notebook", noKey, "document-open",
-         run(&Panel::NBMOpenExecute)},
+         command(this, &Panel::NBMOpenExecute)},
         {&NBMCreate, "NBMCreate", "Create", "Create a new Notebook", noKey, nullptr,
-         run(&Panel::NBMCreateExecute)},
+         command(this, &Panel::NBMCreateExecute)},
         {&NBMDelete, "NBMDelete", "&Delete", "Delete the selected Notebook", noKey, "edit-delete",
-         run(&Panel::NBMDeleteExecute)},
+         command(this, &Panel::NBMDeleteExecute)},
         {&NBMRename, "NBMRename", "&Rename", "Rename the selected Notebook", noKey, "edit-rename",
-         run(&Panel::NBMRenameExecute)},
+         command(this, &Panel::NBMRenameExecute)},
         {&NBMLoadSample, "NBMLoadSample", "Load Sample", "", noKey, nullptr,
-         run(&Panel::NBMLoadSampleExecute)},
+         command(this, &Panel::NBMLoadSampleExecute)},
         {&NBMDefaultSet, "NBMDefaultSet", "Set Default", "Tag the selected Notebook as the default",
-         noKey, nullptr, run(&Panel::NBMDefaultSetExecute)},
+         noKey, nullptr, command(this, &Panel::NBMDefaultSetExecute)},
         {&NBMDefaultClear, "NBMDefaultClear", "Clear Default", "Clear all default Notebook tags",
-         noKey, nullptr, run(&Panel::NBMDefaultClearExecute)},
+         noKey, nullptr, command(this, &Panel::NBMDefaultClearExecute)},
         {&NBMPreferences, "NBMPreferences", "Preferences",
          "Set preferences for the selected notebook", noKey, "configure",
-         run(&Panel::NBMPreferencesExecute)},
+         command(this, &Panel::NBMPreferencesExecute)},
         {&NBMMergeSource, "NBMMergeSource", "Source Notebook [from]", "", noKey, nullptr,
-         run(&Panel::NBMMergeSourceExecute)},
+         command(this, &Panel::NBMMergeSourceExecute)},
         {&NBMMergeDest, "NBMMergeDest", "Destination Notebook [to]", "", noKey, nullptr,
-         run(&Panel::NBMMergeDestExecute)},
+         command(this, &Panel::NBMMergeDestExecute)},
         {&NBMDoMerge, "NBMDoMerge", "Merge Notebooks", "", noKey, "merge",
-         run(&Panel::NBMDoMergeExecute)},
+         command(this, &Panel::NBMDoMergeExecute)},
         {&NBEmptyNotebook, "NBEmptyNotebook", "Empty Notebook", "", noKey, "edit-clear-all",
-         run(&Panel::NBEmptyNotebookExecute)},
+         command(this, &Panel::NBEmptyNotebookExecute)},
     };
     makeActions(this, specs);
 

@@ -27,6 +27,12 @@ struct ActionSpec {
     Qt::ShortcutContext shortcutContext = Qt::WindowShortcut;
 };
 
+// The command of a table row that runs `execute` on `window`.
+template <typename Window>
+std::function<void()> command(Window* window, void (Window::*execute)()) {
+    return [window, execute] { (window->*execute)(); };
+}
+
 // The commands of `owner`'s table, in its order.
 class ActionList {
 public:
