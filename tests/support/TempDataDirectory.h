@@ -62,8 +62,9 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // A data directory of its own with the program's tables and the data module open on it, removed
 // with everything in it afterwards, and the means to add rows as the program stores them. The
-// state holds the program's start values; the data directory is the folder data of the temporary
-// folder `dir`, which also serves as the program's folder and leaves room for other files.
+// state holds the program's start values; the data directory is the sub-folder data of the
+// temporary folder `dir`, which stands for the program's folder too and leaves room for other
+// files.
 class TempDataDirectory {
 public:
     TempDataDirectory() {
@@ -108,6 +109,12 @@ public:
         return insertRow(tableOf(kind), row);
     }
 
+    // One empty row in each of the Note's sub-record tables.
+    void addSubRecordOfEachKind(qint64 item) {
+        for (SubRecord kind : everySubRecord)
+            addSubRecord(kind, item);
+    }
+
     // Inserts one row and returns its row id; the column names are the test's own, the values
     // are bound.
     qint64 insertRow(const QString& table, const ColumnValues& values) {
@@ -124,12 +131,6 @@ public:
                 .arg(table, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
             bound);
         return dm.dBase.lastInsertRowId();
-    }
-
-    // One empty row in each of the Note's sub-record tables.
-    void addSubRecordOfEachKind(qint64 item) {
-        for (SubRecord kind : everySubRecord)
-            addSubRecord(kind, item);
     }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {
