@@ -1,18 +1,15 @@
 #pragma once
 
-// What the benchmark programs share: their data directory, the generated Notes, the baseline of
-// reading every Note and the way a program runs its benchmarks.
+// What the benchmark programs share: their data directory (the tests' TempDataDirectory), the
+// generated Notes, the baseline of reading every Note and the way a program runs its benchmarks.
 
-#include "store/AppState.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
+#include "support/TempDataDirectory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +24,6 @@ inline int benchNoteCount(int otherwise) {
     const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
     return n > 0 ? n : otherwise;
 }
-
-// A data directory of its own with the current tables, removed with everything in it at the end.
-struct BenchDataDirectory {
-    QTemporaryDir dir;
-    AppState state;
-    Tdm dm{state};
-
-    BenchDataDirectory() {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-    }
-};
 
 // Runs `generate` and says on stderr how long it took, apart from the benchmark report.
 inline void timeGenerating(const QString& what, const std::function<void()>& generate) {

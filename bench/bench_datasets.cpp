@@ -8,7 +8,7 @@
 namespace {
 
 // A data directory with one Notebook of Notes with RTF bodies, built once.
-struct LargeNotebook : BenchDataDirectory {
+struct LargeNotebook : TempDataDirectory {
     LargeNotebook() {
         const int count = benchNoteCount(1000000);
         timeGenerating(QStringLiteral("%1 Notes").arg(count), [&] {
@@ -66,7 +66,7 @@ void BM_ReadAllRows(benchmark::State& state) {
 void BM_Post10000Notes(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BenchDataDirectory empty;
+        TempDataDirectory empty;
         empty.dm.tbNote->open();
         state.ResumeTiming();
         Transaction transaction(empty.dm.dBase);
@@ -84,7 +84,7 @@ void BM_Post10000Notes(benchmark::State& state) {
 void BM_Insert10000NotesBare(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BenchDataDirectory empty;
+        TempDataDirectory empty;
         state.ResumeTiming();
         Transaction transaction(empty.dm.dBase);
         Statement insert = empty.dm.dBase.prepare(QStringLiteral(

@@ -40,16 +40,14 @@ public:
 };
 
 // Notebook 1 holds PELMAR_BENCH_NOTES Notes, Notebook 2 ten times as many, with RTF bodies.
-struct LargeNotebooks : BenchDataDirectory {
+struct LargeNotebooks : TempDataDirectory {
     Host host;
 
     LargeNotebooks() {
         const int smallCount = benchNoteCount(100000);
         timeGenerating(QStringLiteral("%1 Notes").arg(smallCount * 11), [&] {
             for (const auto& [nbid, count] : {std::pair{1, smallCount}, {2, smallCount * 10}}) {
-                dm.dBase.run(
-                    QStringLiteral("INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (?, ?, 0)"),
-                    {nbid, QStringLiteral("Notebook %1").arg(nbid)});
+                addNotebook(QStringLiteral("Notebook %1").arg(nbid), {.id = nbid});
                 generateNotes(dm.dBase, nbid, count,
                               QStringLiteral("CATEGORY, SUBJECT, SOURCE, FILENO, DETAILS"),
                               QStringLiteral("'CATEGORY ' || (i % 12), 'Census of ' || i, 'Returns "

@@ -27,7 +27,7 @@ constexpr DetailRows detailRows[] = {
     {"peldoc", "DOCUMENT, PATHNAME", "'Register page', 'https://example.org/'"},
 };
 
-struct Notebooks : BenchDataDirectory {
+struct Notebooks : TempDataDirectory {
     NotebookOperations ops{dm, state};
 
     Notebooks() { fill(kept, 1000); }
@@ -36,8 +36,7 @@ struct Notebooks : BenchDataDirectory {
     void fill(qint64 nbid, int notes) {
         timeGenerating(QStringLiteral("a Notebook of %1 Notes").arg(notes), [&] {
             Transaction transaction(dm.dBase);
-            dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NBID, Name) VALUES (?, ?)"),
-                         {nbid, QStringLiteral("Notebook %1").arg(nbid)});
+            addNotebook(QStringLiteral("Notebook %1").arg(nbid), {.id = nbid});
             generateNotes(dm.dBase, nbid, notes, QStringLiteral("CATEGORY, SUBJECT, DETAILS"),
                           QStringLiteral("'CENSUS', 'Census of ' || i, ") + censusRtfBody());
             for (const DetailRows& detail : detailRows) {

@@ -23,12 +23,11 @@ constexpr int noteCount = 100000;
 constexpr int notebookCount = 5;
 
 // A data directory with the tables, five Notebooks and the Notes, built once.
-struct GeneratedNotebooks : BenchDataDirectory {
+struct GeneratedNotebooks : TempDataDirectory {
     GeneratedNotebooks() {
         timeGenerating(QStringLiteral("%1 Notes").arg(noteCount), [&] {
             for (int n = 1; n <= notebookCount; ++n)
-                dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NAME) VALUES (?)"),
-                             {QStringLiteral("Research %1").arg(n)});
+                addNotebook(QStringLiteral("Research %1").arg(n));
             insertWordProcessorNotes(dm.dBase, noteCount, notebookCount);
         });
     }

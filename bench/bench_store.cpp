@@ -12,6 +12,7 @@
 #include "store/TextSearch.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 

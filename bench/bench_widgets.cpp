@@ -12,7 +12,7 @@
 namespace {
 
 // One Notebook of Notes in twelve categories, with a grid on it.
-struct LargeList : BenchDataDirectory {
+struct LargeList : TempDataDirectory {
     const int noteCount = benchNoteCount(1000000);
     DataGrid grid;
 

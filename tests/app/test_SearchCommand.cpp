@@ -1,7 +1,5 @@
-#include "store/Schema.h"
-#include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
-#include "support/TempDir.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <QProcess>
 
@@ -25,30 +23,30 @@ CommandResult pelmar(const QStringList& arguments) {
 }
 
 // The search command, run as the user runs it, on two Notebooks written by the store itself.
-class SearchCommandTest : public ::testing::Test {
+class SearchCommandTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        Database db;
-        openStoreDatabase(db, dir.path());
-        UpgradeSchema(db);
-        for (const char* name : {"Parish", "Army"})
-            db.run("INSERT INTO pelcfg (NAME) VALUES (?)", {name});
-        const char* const notes[][3] = {
-            {"1", "church", "Baptisms of the O'Brien family"},
-            {"2", "army", "Muster roll, O'Brien enlisted"},
-            {"2", "army", "Medal rolls"},
+        const qint64 parish = addNotebook("Parish");
+        const qint64 army = addNotebook("Army");
+        const struct {
+            qint64 notebook;
+            const char* category;
+            const char* subject;
+        } notes[] = {
+            {parish, "church", "Baptisms of the O'Brien family"},
+            {army, "army", "Muster roll, O'Brien enlisted"},
+            {army, "army", "Medal rolls"},
         };
         for (const auto& note : notes) {
-            db.run("INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, DETAILS) VALUES (?, ?, ?, ?)",
-                   {note[0], note[1], note[2], "{\\rtf1\\ansi\\f0 Searched\\par}"});
+            addNote(note.notebook, {.subject = note.subject,
+                                    .category = note.category,
+                                    .details = "{\\rtf1\\ansi\\f0 Searched\\par}"});
         }
     }
 
     CommandResult search(const QStringList& arguments) {
-        return pelmar(QStringList{"--data-dir", dir.path(), "search"} + arguments);
+        return pelmar(QStringList{"--data-dir", state.DataDir, "search"} + arguments);
     }
-
-    TempDir dir;
 };
 
 TEST_F(SearchCommandTest, PrintsTheFoundNotesOfAllNotebooksOrOne) {
@@ -79,14 +77,10 @@ TEST_F(SearchCommandTest, PrintsTheFoundNotesOfAllNotebooksOrOne) {
 // Tabs and line breaks in names, categories and subjects would split a record into fields and
 // lines that are not there, and other control characters would reach the terminal as codes.
 TEST_F(SearchCommandTest, ControlCharactersInListedTextAreEscaped) {
-    {
-        Database db;
-        openStoreDatabase(db, dir.path());
-        db.run("UPDATE pelcfg SET NAME = ? WHERE NBID = 2", {"Army\tNavy\r\nAir \\ Force"});
-        db.run("INSERT INTO pelmar (NBID, CATEGORY, SUBJECT) VALUES (2, ?, ?)",
-               {"A\tB", QString::fromUtf16(u"Pension\x1b[2J claim\n\x07\u009b1m")});
-    }
-    const CommandResult notebooks = pelmar({"--data-dir", dir.path(), "notebooks"});
+    dm.dBase.run("UPDATE pelcfg SET NAME = ? WHERE NBID = 2", {"Army\tNavy\r\nAir \\ Force"});
+    addNote(2, {.subject = QString::fromUtf16(u"Pension\x1b[2J claim\n\x07\u009b1m"),
+                .category = "A\tB"});
+    const CommandResult notebooks = pelmar({"--data-dir", state.DataDir, "notebooks"});
     EXPECT_EQ(notebooks.out.toStdString(),
               "2\tArmy\\tNavy\\r\\nAir \\\\ Force\t0\t3\n1\tParish\t0\t1\n");
     const CommandResult found = search({"claim"});

@@ -5,10 +5,8 @@
 #include "widgets/DetailWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
-#include "store/Schema.h"
 #include "store/datamod.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -70,16 +68,6 @@ private:
     AppState& state_;
 };
 
-// A Notebook's numbering values as its row of pelcfg holds them.
-struct Numbering {
-    const char* prefix = "";
-    const char* delimiter = "";
-    const char* suffix = "";
-    qint64 start = 0;
-    qint64 counter = 0;
-    int autoAssign = 1;
-};
-
 // Types into an editor as the user does, replacing its text.
 inline void type(QLineEdit* editor, const QString& text) {
     editor->selectAll();
@@ -87,33 +75,9 @@ inline void type(QLineEdit* editor, const QString& text) {
     QTest::keyClicks(editor, text);
 }
 
-// A data directory with the program's tables, Notebooks and Notes written as the program
-// writes them, and the Notebook window on the open Notebook.
-class NotebookWindowTest : public ::testing::Test {
+// The Notebook window on a data directory of its own, shown on the Notebook a test opens.
+class NotebookWindowTest : public DataDirectoryFixture {
 protected:
-    void SetUp() override {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-    }
-
-    qint64 addNotebook(const QString& name, const Numbering& n = {}) {
-        dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NAME, PREFIX, DELIMITER, SUFFIX, STARTNO, "
-                                    "COUNTER, AUTOASSIGN) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {name, QString::fromLatin1(n.prefix), QString::fromLatin1(n.delimiter),
-                      QString::fromLatin1(n.suffix), n.start, n.counter, n.autoAssign});
-        return dm.dBase.lastInsertRowId();
-    }
-
-    qint64 addNote(qint64 notebookId, const QString& subject,
-                   const QString& category = QStringLiteral("UNASSIGNED"),
-                   const QString& fileNo = {}, const QString& details = {}) {
-        dm.dBase.run(QStringLiteral("INSERT INTO pelmar (NBID, SUBJECT, CATEGORY, FILENO, DETAILS) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {notebookId, subject, category, fileNo, details});
-        return dm.dBase.lastInsertRowId();
-    }
-
     // Opens the Notebook and shows the window on it, as the main window does.
     TfmNotebook& show(qint64 notebookId) {
         host.openNotebook(notebookId);
@@ -123,16 +87,8 @@ protected:
         return *window;
     }
 
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) {
-        return dm.dBase.scalar(sql, values);
-    }
-
     Dataset& notes() { return *dm.tbNote; }
 
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
     FakeNotebookHost host{dm, state};
     std::unique_ptr<TfmNotebook> window;
 };

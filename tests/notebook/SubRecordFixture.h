@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotebookData.h"
+#include "support/DataDirectoryFixture.h"
 #include "widgets/DetailWindow.h"
 
 #include <QDialog>
@@ -12,10 +12,9 @@
 
 // A Notebook with one Note, its sub-record datasets open on that Note, and the means to drive
 // the Note's modal windows as the user does.
-class SubRecordTest : public NotebookDataTest {
+class SubRecordTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        NotebookDataTest::SetUp();
         notebookId = addNotebook(QStringLiteral("Hawkins"));
         item = addNote(notebookId, {QStringLiteral("Births")});
         dm.TablesNB(Tdm::Tables::Open);

@@ -93,8 +93,8 @@ protected:
     // The window on a Notebook with one Note of these details, shown and being edited.
     NoteDetailsEditor& editNote(const QString& details) {
         const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-        state.LastNoteItem = addNote(nbid, QStringLiteral("Parish register"),
-                                     QStringLiteral("UNASSIGNED"), {}, details);
+        state.LastNoteItem =
+            addNote(nbid, {.subject = QStringLiteral("Parish register"), .details = details});
         TfmNotebook& w = show(nbid);
         w.show();
         w.activateWindow();
@@ -193,11 +193,11 @@ TEST_F(NoteDetailsEditorTest, CaretMovesShowTheFontInTheBoxesWithoutChangingTheT
 // names, from the moment it is shown and wherever the reader clicks, also while it is not edited.
 TEST_F(NoteDetailsEditorTest, TheBoxesShowTheTextsFontWhileTheNoteIsReadAndWhenItIsNotInstalled) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    state.LastNoteItem =
-        addNote(nbid, QStringLiteral("Baptism"), QStringLiteral("UNASSIGNED"), {},
-                QStringLiteral(
-                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\b\\fs28 Baptism, "
-                    "1818\\par\\pard\\b0\\fs20 Entry 412 in the printed register\\par}"));
+    state.LastNoteItem = addNote(
+        nbid, {.subject = QStringLiteral("Baptism"),
+               .details = QStringLiteral(
+                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\b\\fs28 Baptism, "
+                   "1818\\par\\pard\\b0\\fs20 Entry 412 in the printed register\\par}")});
     TfmNotebook& w = show(nbid);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

@@ -1,6 +1,6 @@
-#include "NotebookData.h"
 #include "notebook/NoteFiles.h"
 #include "richtext/RtfPlainText.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,15 +26,11 @@ QByteArray jpegHex() {
     return jpeg.toHex();
 }
 
-class NoteFilesTest : public NotebookDataTest {
+class NoteFilesTest : public DataDirectoryFixture {
 protected:
     // A Notebook numbering its Notes AB-<1000 + n>-X, with 5 numbers issued so far.
     qint64 addNumberedNotebook(const QString& name, int autoAssign = 1) {
-        dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NAME, PREFIX, SUFFIX, DELIMITER, "
-                                    "STARTNO, COUNTER, AUTOASSIGN) VALUES (?, 'AB', 'X', '-', "
-                                    "1000, 5, ?)"),
-                     {name, autoAssign});
-        return dm.dBase.lastInsertRowId();
+        return addNotebook(name, {"AB", "-", "X", 1000, 5, autoAssign});
     }
 
     qint64 counterOf(qint64 nbid) {

@@ -1,13 +1,12 @@
-#include "NotebookData.h"
+#include "support/DataDirectoryFixture.h"
 
 #include "notebook/NoteMove.h"
 
 namespace {
 
-class NoteMoveTest : public NotebookDataTest {
+class NoteMoveTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        NotebookDataTest::SetUp();
         parish = addNotebook(QStringLiteral("Parish"));
         army = addNotebook(QStringLiteral("Army"));
         state.ActiveNotebookId = parish;
@@ -46,11 +45,7 @@ TEST_F(NoteMoveTest, TaggedNotesMoveWithTheirSubRecordsAndEveryTagIsCleared) {
     addNote(parish, {.subject = QStringLiteral("Burials")});
     const qint64 taggedElsewhere =
         addNote(army, {.subject = QStringLiteral("Muster"), .tag2 = true});
-    for (const char* table : {"pelcor", "pelres", "pelper", "peldoc"}) {
-        dm.dBase.run(QStringLiteral("INSERT INTO %1 (NBID, ITEM) VALUES (?, ?)")
-                         .arg(QLatin1StringView(table)),
-                     {parish, moved});
-    }
+    addSubRecordOfEachKind(moved);
     const qint64 armyCounter = 7;
     dm.dBase.run("UPDATE pelcfg SET COUNTER = ? WHERE NBID = ?", {armyCounter, army});
     dm.tbNote->refresh();

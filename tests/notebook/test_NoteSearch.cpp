@@ -1,11 +1,11 @@
-#include "NotebookData.h"
+#include "support/DataDirectoryFixture.h"
 
 #include "notebook/NoteSearch.h"
 #include "ui/MessageBoxes.h"
 
 namespace {
 
-class NoteSearchTest : public NotebookDataTest {
+class NoteSearchTest : public DataDirectoryFixture {
 protected:
     QStringList foundSubjects() { return column(QStringLiteral("SELECT SUBJECT FROM pelsnb")); }
 

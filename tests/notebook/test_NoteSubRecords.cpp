@@ -34,17 +34,10 @@ protected:
         NotebookWindowTest::SetUp();
         notebookId = addNotebook(QStringLiteral("Hale"));
         otherNotebookId = addNotebook(QStringLiteral("Lovell"));
-        firstNote = addNote(notebookId, QStringLiteral("Baptisms"));
-        note = addNote(notebookId, QStringLiteral("Burials"));
-        otherNote = addNote(otherNotebookId, QStringLiteral("Lovell letters"));
+        firstNote = addNote(notebookId, {QStringLiteral("Baptisms")});
+        note = addNote(notebookId, {QStringLiteral("Burials")});
+        otherNote = addNote(otherNotebookId, {QStringLiteral("Lovell letters")});
         state.LastNoteItem = note;
-    }
-
-    void add(const QString& sql, const QVariantList& values) { dm.dBase.run(sql, values); }
-
-    void addCorrespondence(qint64 item, const QString& name, const QString& reference = {}) {
-        add(QStringLiteral("INSERT INTO pelcor (ITEM, NAME, REFERENCE) VALUES (?, ?, ?)"),
-            {item, name, reference});
     }
 
     // The grid's texts of one column, top to bottom.
@@ -81,14 +74,14 @@ protected:
 // Sub-pages ------------------------------------------------------------------------------------
 
 TEST_F(SubRecordsTest, EachSubPageListsTheNotesRowsInItsSortOrder) {
-    for (const char* table : {"pelcor(ITEM, NAME)", "pelper(ITEM, GNAME)", "pelres(ITEM, DOCUMENT)",
-                              "peldoc(ITEM, PATHNAME)"}) {
-        for (const char* value : {"Smith", "Adams", "Jones"}) {
-            add(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(QLatin1String(table)),
-                {note, QString::fromLatin1(value)});
-        }
-        add(QStringLiteral("INSERT INTO %1 VALUES (?, 'Other Note')").arg(QLatin1String(table)),
-            {firstNote});
+    const std::pair<SubRecord, const char*> listed[] = {{SubRecord::Correspondence, "NAME"},
+                                                        {SubRecord::Person, "GNAME"},
+                                                        {SubRecord::Research, "DOCUMENT"},
+                                                        {SubRecord::Document, "PATHNAME"}};
+    for (const auto& [kind, column] : listed) {
+        for (const char* value : {"Smith", "Adams", "Jones"})
+            addSubRecord(kind, note, {{column, value}});
+        addSubRecord(kind, firstNote, {{column, "Other Note"}});
     }
     TfmNotebook& w = show(notebookId);
     const std::pair<SubRecordPage*, const char*> pages[] = {{w.correspondencePage(), "name"},
@@ -113,17 +106,14 @@ TEST_F(SubRecordsTest, DeletingAsksWithThePagesOwnPhraseAndReportsAnEmptyList) {
     TfmNotebook& w = show(notebookId);
     const struct {
         SubRecordPage* page;
-        const char* insert;
+        SubRecord kind;
         const char* firstLine;
     } cases[] = {
-        {w.correspondencePage(), "INSERT INTO pelcor (ITEM) VALUES (?)",
+        {w.correspondencePage(), SubRecord::Correspondence,
          "You are about to delete a Correspondence Item."},
-        {w.researchPage(), "INSERT INTO pelres (ITEM) VALUES (?)",
-         "You are about to delete a Research item.."},
-        {w.personsPage(), "INSERT INTO pelper (ITEM) VALUES (?)",
-         "You are about to delete an Included Person.."},
-        {w.documentsPage(), "INSERT INTO peldoc (ITEM) VALUES (?)",
-         "You are about to delete an Associated Document."},
+        {w.researchPage(), SubRecord::Research, "You are about to delete a Research item.."},
+        {w.personsPage(), SubRecord::Person, "You are about to delete an Included Person.."},
+        {w.documentsPage(), SubRecord::Document, "You are about to delete an Associated Document."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstLine);
@@ -133,7 +123,7 @@ TEST_F(SubRecordsTest, DeletingAsksWithThePagesOwnPhraseAndReportsAnEmptyList) {
         ASSERT_EQ(ui.messages().size(), before + 1);
         EXPECT_EQ(ui.messages().back().caption, QStringLiteral("Search Result"));
 
-        add(QString::fromLatin1(c.insert), {note});
+        addSubRecord(c.kind, note);
         records.refresh();
         ui.answer(MessageButton::No);
         c.page->deleteAction()->trigger();
@@ -151,7 +141,7 @@ TEST_F(SubRecordsTest, DeletingAsksWithThePagesOwnPhraseAndReportsAnEmptyList) {
 }
 
 TEST_F(SubRecordsTest, NewEditMaintainAndAdditionalOpenTheWindowsInTheirModes) {
-    addCorrespondence(note, QStringLiteral("Kew"));
+    addSubRecord(SubRecord::Correspondence, note, {{"NAME", "Kew"}});
     TfmNotebook& w = show(notebookId);
     const auto link = [&w](const QString& caption) -> QAction* {
         for (QAction* action : w.maintainGroup()->links()) {
@@ -222,8 +212,8 @@ TEST_F(SubRecordsTest, ANoteWithoutANumberYetOffersNoSubRecordCommands) {
 }
 
 TEST_F(SubRecordsTest, WhileTheNoteIsEditedItsSubRecordsStayListedAndEditTheChosenOne) {
-    addCorrespondence(note, QStringLiteral("Kew"));
-    addCorrespondence(note, QStringLiteral("Taunton"));
+    addSubRecord(SubRecord::Correspondence, note, {{"NAME", "Kew"}});
+    addSubRecord(SubRecord::Correspondence, note, {{"NAME", "Taunton"}});
     TfmNotebook& w = show(notebookId);
     w.NoteViewCurrentExecute(); // edits the Note
     type(w.notePage()->dbeSubject, QStringLiteral("Burials, 1840-1860"));
@@ -310,8 +300,7 @@ TEST_F(SubRecordsTest, AnEntryLeftEmptyIsDroppedAndAPersonNeedsANameHoweverItIsS
 }
 
 TEST_F(SubRecordsTest, ResearchItemsCanBeChangedInTheGrid) {
-    add(QStringLiteral("INSERT INTO pelres (ITEM, DOCUMENT) VALUES (?, 'Parish registers')"),
-        {note});
+    addSubRecord(SubRecord::Research, note, {{"DOCUMENT", "Parish registers"}});
     TfmNotebook& w = show(notebookId);
     DatasetModel& model = *w.researchPage()->grid()->model();
     EXPECT_TRUE(model.setData(model.index(0, model.columnOf(QStringLiteral("callno"))),
@@ -342,15 +331,15 @@ TEST_F(SubRecordsTest, PreviewTogglesRenameThemselves) {
 }
 
 TEST_F(SubRecordsTest, OpenDocumentHandsTheStoredPathToTheHost) {
-    add(QStringLiteral("INSERT INTO peldoc (ITEM, PATHNAME) VALUES (?, '/scans/census.pdf')"),
-        {note});
+    addSubRecord(SubRecord::Document, note, {{"PATHNAME", "/scans/census.pdf"}});
     TfmNotebook& w = show(notebookId);
     w.documentsPage()->findChild<QAction*>(QStringLiteral("DocumentsOpen"))->trigger();
     EXPECT_EQ(host.links, QStringList({QStringLiteral("/SCANS/CENSUS.PDF")}));
 }
 
 TEST_F(SubRecordsTest, TheNoteRepositoryButtonPicksFromTheAddressBookWhileEditing) {
-    add(QStringLiteral("INSERT INTO peladm (SNAME, SHORTNAME) VALUES ('Record Office', ?)"),
+    dm.dBase.run(
+        QStringLiteral("INSERT INTO peladm (SNAME, SHORTNAME) VALUES ('Record Office', ?)"),
         {QStringLiteral("PRO")});
     TfmNotebook& w = show(notebookId);
     w.dbeRepositoryPropertiesButtonClick();
@@ -375,13 +364,13 @@ TEST_F(SubRecordsTest, TheNoteRepositoryButtonPicksFromTheAddressBookWhileEditin
 // Lists of the Notebook ------------------------------------------------------------------------
 
 TEST_F(SubRecordsTest, ListsHoldTheOpenNotebooksRowsAndLeadBackToTheirNote) {
-    addCorrespondence(firstNote, QStringLiteral("Kew"), QStringLiteral("Asked for the will"));
-    addCorrespondence(note, QStringLiteral("Taunton"));
-    addCorrespondence(otherNote, QStringLiteral("Not in this Notebook"));
-    add(QStringLiteral("INSERT INTO pelres (ITEM, DOCUMENT, CHECKED) VALUES (?, 'Wills', 1)"),
-        {firstNote});
-    add(QStringLiteral("INSERT INTO pelper (ITEM, SNAME, RIN) VALUES (?, 'Hale', 7)"), {firstNote});
-    add(QStringLiteral("INSERT INTO peldoc (ITEM, DOCUMENT) VALUES (?, 'Will')"), {firstNote});
+    addSubRecord(SubRecord::Correspondence, firstNote,
+                 {{"NAME", "Kew"}, {"REFERENCE", "Asked for the will"}});
+    addSubRecord(SubRecord::Correspondence, note, {{"NAME", "Taunton"}});
+    addSubRecord(SubRecord::Correspondence, otherNote, {{"NAME", "Not in this Notebook"}});
+    addSubRecord(SubRecord::Research, firstNote, {{"DOCUMENT", "Wills"}, {"CHECKED", 1}});
+    addSubRecord(SubRecord::Person, firstNote, {{"SNAME", "Hale"}, {"RIN", 7}});
+    addSubRecord(SubRecord::Document, firstNote, {{"DOCUMENT", "Will"}});
     TfmNotebook& w = show(notebookId);
     const struct {
         QAction* list;
@@ -446,9 +435,9 @@ TEST_F(SubRecordsTest, ListsHoldTheOpenNotebooksRowsAndLeadBackToTheirNote) {
 }
 
 TEST_F(SubRecordsTest, ViewDocumentOpensThePathOrSaysThereIsNone) {
-    add(QStringLiteral("INSERT INTO peldoc (ITEM, DOCUMENT, PATHNAME) VALUES (?, 'Will', "
-                       "'/scans/will.pdf'), (?, 'Letter', NULL)"),
-        {firstNote, note});
+    addSubRecord(SubRecord::Document, firstNote,
+                 {{"DOCUMENT", "Will"}, {"PATHNAME", "/scans/will.pdf"}});
+    addSubRecord(SubRecord::Document, note, {{"DOCUMENT", "Letter"}, {"PATHNAME", QVariant()}});
     TfmNotebook& w = show(notebookId);
     w.NoteDocumentListExecute();
     ASSERT_TRUE(dm.dqViewDoc->locate(QStringLiteral("document"), QStringLiteral("Will")));
@@ -468,11 +457,9 @@ TEST_F(SubRecordsTest, ViewDocumentOpensThePathOrSaysThereIsNone) {
 }
 
 TEST_F(SubRecordsTest, PersonDetailsLooksForAnUnlinkedPersonOnTheFamilyFileView) {
-    add(QStringLiteral("INSERT INTO pelper (ITEM, SNAME, RIN) VALUES (?, 'Linked', 42), (?, "
-                       "'Unlinked', 0)"),
-        {firstNote, note});
+    addSubRecord(SubRecord::Person, firstNote, {{"SNAME", "Linked"}, {"RIN", 42}});
     const qint64 unlinkedKey =
-        scalar(QStringLiteral("SELECT KEY FROM pelper WHERE SNAME = 'Unlinked'")).toLongLong();
+        addSubRecord(SubRecord::Person, note, {{"SNAME", "Unlinked"}, {"RIN", 0}});
     TfmNotebook& w = show(notebookId);
     w.NotePersonListExecute();
 

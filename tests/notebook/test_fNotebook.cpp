@@ -32,7 +32,7 @@ void saveNewNote(TfmNotebook& w, const QString& subject) {
 
 TEST_F(NotebookWindowTest, SavingANewNoteIssuesTheNextReferenceAndStoresTheCounter) {
     const struct {
-        Numbering numbering;
+        NotebookFields numbering;
         const char* reference;
         qint64 counter;
     } cases[] = {
@@ -72,10 +72,11 @@ TEST_F(NotebookWindowTest, TwoSavesOfANewNoteUseTwoNumbersAndKeepTheFirst) {
 
 TEST_F(NotebookWindowTest, ACopyKeepsTheFileReferenceAndBodyAndStillUsesANumber) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"), {"", "", "", 0, 3, 1});
-    const qint64 source = addNote(nbid, QStringLiteral("Census 1851"), QStringLiteral("CENSUS"),
-                                  QStringLiteral("BOX-7"), QStringLiteral("Piece 1234"));
-    dm.dBase.run(QStringLiteral("INSERT INTO pelcor (NBID, ITEM, NAME) VALUES (?, ?, 'Kew')"),
-                 {nbid, source});
+    const qint64 source = addNote(nbid, {.subject = QStringLiteral("Census 1851"),
+                                         .category = QStringLiteral("CENSUS"),
+                                         .details = QStringLiteral("Piece 1234"),
+                                         .fileNo = QStringLiteral("BOX-7")});
+    addSubRecord(SubRecord::Correspondence, source, {{"NAME", "Kew"}});
     state.LastNoteItem = source;
     TfmNotebook& w = show(nbid);
     w.NoteCopyExecute();
@@ -141,7 +142,7 @@ TEST_F(NotebookWindowTest, ATypedCategoryIsStoredUpperCaseAndEntersTheCategoryLi
 
 TEST_F(NotebookWindowTest, EditorsChangeTheNoteOnlyWhileItIsEdited) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Parish register"));
+    state.LastNoteItem = addNote(nbid, {QStringLiteral("Parish register")});
     TfmNotebook& w = show(nbid);
     NotePage& page = *w.notePage();
     EXPECT_TRUE(page.dbeSubject->isReadOnly());
@@ -187,7 +188,7 @@ TEST_F(NotebookWindowTest, EditorsChangeTheNoteOnlyWhileItIsEdited) {
 
 TEST_F(NotebookWindowTest, TheNoteMenuCutsAndPastesInTheEditorRightClicked) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Parish register"));
+    state.LastNoteItem = addNote(nbid, {QStringLiteral("Parish register")});
     TfmNotebook& w = show(nbid);
     NotePage& page = *w.notePage();
     w.NoteEditExecute();
@@ -204,8 +205,8 @@ TEST_F(NotebookWindowTest, TheNoteMenuCutsAndPastesInTheEditorRightClicked) {
 
 TEST_F(NotebookWindowTest, ATickInTheListWhileANoteIsEditedEndsTheEdit) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    addNote(nbid, QStringLiteral("First"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Second"));
+    addNote(nbid, {QStringLiteral("First")});
+    state.LastNoteItem = addNote(nbid, {QStringLiteral("Second")});
     TfmNotebook& w = show(nbid);
     w.NoteEditExecute();
     type(w.notePage()->dbeSubject, QStringLiteral("Second, revised"));
@@ -223,8 +224,8 @@ TEST_F(NotebookWindowTest, ATickInTheListWhileANoteIsEditedEndsTheEdit) {
 
 TEST_F(NotebookWindowTest, APlainTextBodyLoadsAsTextAndCancelRestoresTheBody) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Memo"), QStringLiteral("UNASSIGNED"), {},
-                                 QStringLiteral("Line one\nLine two"));
+    state.LastNoteItem = addNote(
+        nbid, {.subject = QStringLiteral("Memo"), .details = QStringLiteral("Line one\nLine two")});
     TfmNotebook& w = show(nbid);
     QTextEdit* details = w.notePage()->rve;
     EXPECT_EQ(details->toPlainText(), QStringLiteral("Line one\nLine two"));
@@ -241,25 +242,22 @@ TEST_F(NotebookWindowTest, APlainTextBodyLoadsAsTextAndCancelRestoresTheBody) {
 
 TEST_F(NotebookWindowTest, DeletingNamesTheSubRecordsAndRemovesThemWithTheNote) {
     const struct {
-        std::vector<const char*> tables;
+        std::vector<SubRecord> kinds;
         const char* contents;
     } cases[] = {
         {{}, "NO associated information."},
-        {{"pelcor"}, " Correspondence."},
-        {{"pelper"}, " Incl. Persons."},
-        {{"pelcor", "pelres", "peldoc", "pelper"},
+        {{SubRecord::Correspondence}, " Correspondence."},
+        {{SubRecord::Person}, " Incl. Persons."},
+        {{SubRecord::Correspondence, SubRecord::Research, SubRecord::Document, SubRecord::Person},
          " Documents, Correspondence, Research, Incl. Persons."},
-        {{"peldoc", "pelres"}, " Documents, Research."},
+        {{SubRecord::Document, SubRecord::Research}, " Documents, Research."},
     };
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    const qint64 kept = addNote(nbid, QStringLiteral("Kept"));
+    const qint64 kept = addNote(nbid, {QStringLiteral("Kept")});
     for (const auto& c : cases) {
-        const qint64 item = addNote(nbid, QStringLiteral("Doomed"));
-        for (const char* table : c.tables) {
-            dm.dBase.run(QStringLiteral("INSERT INTO %1 (NBID, ITEM) VALUES (?, ?)")
-                             .arg(QLatin1String(table)),
-                         {nbid, item});
-        }
+        const qint64 item = addNote(nbid, {QStringLiteral("Doomed")});
+        for (SubRecord kind : c.kinds)
+            addSubRecord(kind, item);
         state.LastNoteItem = item;
         TfmNotebook& w = show(nbid);
         const std::size_t before = ui.messages().size();
@@ -290,7 +288,7 @@ TEST_F(NotebookWindowTest, DeletingNamesTheSubRecordsAndRemovesThemWithTheNote) 
 
 TEST_F(NotebookWindowTest, DeletingTheLastNoteHidesMaintainAndAnEmptyNotebookHasNothingToDelete) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Only"));
+    state.LastNoteItem = addNote(nbid, {QStringLiteral("Only")});
     TfmNotebook& w = show(nbid);
     EXPECT_TRUE(w.maintainGroup()->isVisible());
     ui.answer(MessageButton::Yes);
@@ -305,7 +303,7 @@ TEST_F(NotebookWindowTest, DeletingTheLastNoteHidesMaintainAndAnEmptyNotebookHas
 
 TEST_F(NotebookWindowTest, AnEmptyNotebookOpensOnAllNotesWithMaintainHiddenAndPagesLocked) {
     const qint64 other = addNotebook(QStringLiteral("Other"));
-    addNote(other, QStringLiteral("Not this one"));
+    addNote(other, {QStringLiteral("Not this one")});
     TfmNotebook& w = show(addNotebook(QStringLiteral("Empty")));
     EXPECT_TRUE(host.notebookCommandEnabled);
     EXPECT_EQ(host.noteActions.size(), 6);
@@ -340,8 +338,8 @@ TEST_F(NotebookWindowTest, EditOnAnEmptyNotebookStartsANoteOfThatNotebook) {
 TEST_F(NotebookWindowTest, OpensOnTheNoteLastShownAndLabelsTheEditors) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
     dm.dBase.run(QStringLiteral("UPDATE pelcfg SET SNSUBJECT = 'Topic', SNFILENO = 'Box'"));
-    addNote(nbid, QStringLiteral("First"));
-    state.LastNoteItem = addNote(nbid, QStringLiteral("Second"));
+    addNote(nbid, {QStringLiteral("First")});
+    state.LastNoteItem = addNote(nbid, {QStringLiteral("Second")});
     TfmNotebook& w = show(nbid);
     EXPECT_EQ(w.currentView(), TfmNotebook::ViewCurrentNote);
     EXPECT_EQ(w.header()->text(), QStringLiteral("   Hale"));
@@ -379,8 +377,8 @@ TEST_F(NotebookWindowTest, HintsFollowTheSystemSetting) {
 
 TEST_F(NotebookWindowTest, GroupListsDecidesWhetherBothListsGroupByTheHiddenCategory) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    addNote(nbid, QStringLiteral("Census"), QStringLiteral("CENSUS"));
-    addNote(nbid, QStringLiteral("Baptism"), QStringLiteral("BMD"));
+    addNote(nbid, {QStringLiteral("Census"), QStringLiteral("CENSUS")});
+    addNote(nbid, {QStringLiteral("Baptism"), QStringLiteral("BMD")});
     const QString category = QStringLiteral("Category");
     const struct {
         int groupLists;
@@ -410,7 +408,7 @@ TEST_F(NotebookWindowTest, GroupListsDecidesWhetherBothListsGroupByTheHiddenCate
 
 TEST_F(NotebookWindowTest, ANewNoteStaysCurrentInAGroupedList) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    addNote(nbid, QStringLiteral("Wills"), QStringLiteral("PROBATE"));
+    addNote(nbid, {QStringLiteral("Wills"), QStringLiteral("PROBATE")});
     state.SystemSettings.GroupLists = 1;
     TfmNotebook& w = show(nbid);
     saveNewNote(w, QStringLiteral("Banns")); // UNASSIGNED sorts after PROBATE...
@@ -423,7 +421,7 @@ TEST_F(NotebookWindowTest, ANewNoteStaysCurrentInAGroupedList) {
 
 TEST_F(NotebookWindowTest, TheListShowsItsColumnsAndATagTickIsStoredAtOnce) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    const qint64 item = addNote(nbid, QStringLiteral("Census"));
+    const qint64 item = addNote(nbid, {QStringLiteral("Census")});
     TfmNotebook& w = show(nbid);
     DatasetModel& model = *w.notesGrid()->model();
     QStringList shown;
@@ -445,8 +443,8 @@ TEST_F(NotebookWindowTest, TheListShowsItsColumnsAndATagTickIsStoredAtOnce) {
 
 TEST_F(NotebookWindowTest, TheActiveListReplacesTheSearchResults) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    const qint64 active = addNote(nbid, QStringLiteral("Census"));
-    addNote(nbid, QStringLiteral("Will"));
+    const qint64 active = addNote(nbid, {QStringLiteral("Census")});
+    addNote(nbid, {QStringLiteral("Will")});
     dm.dBase.run(QStringLiteral("INSERT INTO pelsnb (NBID, ITEM, SUBJECT) VALUES (?, 77, 'Old')"),
                  {nbid});
     TfmNotebook& w = show(nbid);
@@ -469,8 +467,8 @@ TEST_F(NotebookWindowTest, TheActiveListReplacesTheSearchResults) {
 
 TEST_F(NotebookWindowTest, SearchesFillTheResultsAndTheSearchBoxList) {
     const qint64 first = addNotebook(QStringLiteral("Hale"));
-    addNote(addNotebook(QStringLiteral("Lovell")), QStringLiteral("Lovell will"));
-    addNote(first, QStringLiteral("Hale census"));
+    addNote(addNotebook(QStringLiteral("Lovell")), {QStringLiteral("Lovell will")});
+    addNote(first, {QStringLiteral("Hale census")});
     TfmNotebook& w = show(first);
     // Enter in the box searches the open Notebook.
     QTest::keyClicks(w.searchBox()->lineEdit(), QStringLiteral("lovell"));
@@ -496,10 +494,10 @@ TEST_F(NotebookWindowTest, SearchesFillTheResultsAndTheSearchBoxList) {
 
 TEST_F(NotebookWindowTest, ARelatedCategoryOpensOnItsNotesInEveryNotebook) {
     const qint64 first = addNotebook(QStringLiteral("Hale"));
-    addNote(addNotebook(QStringLiteral("Lovell")), QStringLiteral("Lovell will"),
-            QStringLiteral("PROBATE"));
-    addNote(first, QStringLiteral("Hale will"), QStringLiteral("PROBATE"));
-    addNote(first, QStringLiteral("Hale census"), QStringLiteral("CENSUS"));
+    addNote(addNotebook(QStringLiteral("Lovell")),
+            {QStringLiteral("Lovell will"), QStringLiteral("PROBATE")});
+    addNote(first, {QStringLiteral("Hale will"), QStringLiteral("PROBATE")});
+    addNote(first, {QStringLiteral("Hale census"), QStringLiteral("CENSUS")});
     state.RelatedCategory = QStringLiteral("PROBATE");
     TfmNotebook& w = show(first);
     EXPECT_EQ(w.currentView(), TfmNotebook::ViewSearchResults);
@@ -511,9 +509,9 @@ TEST_F(NotebookWindowTest, ChoosingANoteOfAnotherNotebookAsksBeforeOpeningIt) {
     const qint64 first = addNotebook(QStringLiteral("Hale"));
     const qint64 second = addNotebook(QStringLiteral("Lovell"), {"L", "-", "", 0, 40, 1});
     dm.dBase.run(QStringLiteral("UPDATE pelcfg SET SNSOURCE = 'Archive' WHERE NBID = ?"), {second});
-    addNote(first, QStringLiteral("Hale census"), QStringLiteral("CENSUS"));
+    addNote(first, {QStringLiteral("Hale census"), QStringLiteral("CENSUS")});
     const qint64 wanted =
-        addNote(second, QStringLiteral("Lovell census"), QStringLiteral("CENSUS"));
+        addNote(second, {QStringLiteral("Lovell census"), QStringLiteral("CENSUS")});
     TfmNotebook& w = show(first);
     w.searchBox()->setEditText(QStringLiteral("census"));
     w.NoteSearchAllExecute();
@@ -547,8 +545,8 @@ TEST_F(NotebookWindowTest, ChoosingANoteOfAnotherNotebookAsksBeforeOpeningIt) {
 
 TEST_F(NotebookWindowTest, SwitchingViewsKeepsTheCurrentNoteAndLeavingSavesAnEdit) {
     const qint64 nbid = addNotebook(QStringLiteral("Hale"));
-    addNote(nbid, QStringLiteral("First"));
-    const qint64 second = addNote(nbid, QStringLiteral("Second"));
+    addNote(nbid, {QStringLiteral("First")});
+    const qint64 second = addNote(nbid, {QStringLiteral("Second")});
     TfmNotebook& w = show(nbid);
     ASSERT_TRUE(notes().locate(QStringLiteral("Item"), second));
     w.SelectNoteAllExecute();

@@ -17,9 +17,8 @@ protected:
         NotebookWindowTest::SetUp();
         parish = addNotebook(QStringLiteral("Parish"));
         army = addNotebook(QStringLiteral("Army"));
-        baptisms = addNote(parish, QStringLiteral("Baptisms"));
-        addNote(parish, QStringLiteral("Burials"));
-        dm.dBase.run(QStringLiteral("UPDATE pelmar SET TAG2 = 1 WHERE ITEM = ?"), {baptisms});
+        baptisms = addNote(parish, {.subject = QStringLiteral("Baptisms"), .tag2 = true});
+        addNote(parish, {QStringLiteral("Burials")});
         show(parish);
         window->NoteAllNotesListExecute();
     }

@@ -57,9 +57,7 @@ TEST_F(PersonsTest, CopyStartsFromTheCurrentPersonWithANumberOfItsOwn) {
 class DocumentsTest : public SubRecordTest {
 protected:
     void addDocument(const QString& path) {
-        dm.dBase.run(QStringLiteral("INSERT INTO peldoc (item, document, pathname) VALUES (?, "
-                                    "'Census', ?)"),
-                     {item, path});
+        addSubRecord(SubRecord::Document, item, {{"DOCUMENT", "Census"}, {"PATHNAME", path}});
         dm.tbDoc->refresh();
     }
 };

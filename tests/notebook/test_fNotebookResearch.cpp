@@ -47,9 +47,7 @@ protected:
 };
 
 TEST_F(ResearchTest, InsertDropsPendingEditsAndFillsTheNewItemFromTheResource) {
-    dm.dBase.run(QStringLiteral("INSERT INTO pelres (item, repository, document) VALUES (?, "
-                                "'SLV', 'Newspapers')"),
-                 {item});
+    addSubRecord(SubRecord::Research, item, {{"REPOSITORY", "SLV"}, {"DOCUMENT", "Newspapers"}});
     dm.tbRes->refresh();
     TfmNotebookResearch window(dm);
     runModal(window, 1, [&] {
@@ -136,9 +134,8 @@ TEST_F(ResearchTest, TheNoteRepositoryTakesTheChosenShortName) {
 }
 
 TEST_F(ResearchTest, RepositoryChooserNeedsARepositoryAndHandsBackTheFlag) {
-    dm.dBase.run(QStringLiteral("INSERT INTO pelres (item, repository, checked) VALUES (?, 'PRO', "
-                                "0), (?, NULL, 0)"),
-                 {item, item});
+    addSubRecord(SubRecord::Research, item, {{"REPOSITORY", "PRO"}, {"CHECKED", 0}});
+    addSubRecord(SubRecord::Research, item, {{"REPOSITORY", QVariant()}, {"CHECKED", 0}});
     dm.dqRRSelect->setSql(QStringLiteral("select distinct repository from pelres order by 1"));
     dm.dqRRSelect->open();
     TfmResearchRepositories chooser(dm);

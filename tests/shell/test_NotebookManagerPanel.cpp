@@ -1,11 +1,8 @@
 #include "shell/NotebookManagerPanel.h"
 #include "shell/NotebookOperations.h"
 #include "shell/fMain.h"
-#include "store/AppState.h"
 #include "store/DatasetModel.h"
-#include "store/datamod.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
+#include "support/MainWindowFixture.h"
 #include "widgets/DataGrid.h"
 
 #include <QAction>
@@ -17,14 +14,9 @@
 
 namespace {
 
-class NotebookManagerPanelTest : public ::testing::Test {
+class NotebookManagerPanelTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        state.DataDir = dir.path();
-        state.DataDirFixed = true;
-        main = std::make_unique<TfmMain>(state, dm);
-        main->FormShow();
-    }
+    void SetUp() override { start().FormShow(); }
 
     QStringList listedNames() {
         QStringList names;
@@ -33,18 +25,12 @@ protected:
             names << config.valueAt(row, config.fieldIndex(QStringLiteral("Name"))).toString();
         return names;
     }
-
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
-    std::unique_ptr<TfmMain> main;
 };
 
 TEST_F(NotebookManagerPanelTest, CreateFromTheBoxListsTheNotebookByName) {
-    main->ShowModule(TfmMain::NotebookManager);
-    NotebookManagerPanel& panel = *main->notebookManager();
-    EXPECT_TRUE(main->NotebookManagerBar->isVisibleTo(main.get()));
+    window->ShowModule(TfmMain::NotebookManager);
+    NotebookManagerPanel& panel = *window->notebookManager();
+    EXPECT_TRUE(window->NotebookManagerBar->isVisibleTo(window.get()));
     EXPECT_EQ(state.ActiveModule, TfmMain::Introduction); // the module stays behind the panel
     for (const char* name : {"Whitcombe family", "Adams of Bath"}) {
         panel.edNewNotebook->setText(QString::fromLatin1(name));
@@ -59,8 +45,8 @@ TEST_F(NotebookManagerPanelTest, CreateFromTheBoxListsTheNotebookByName) {
 TEST_F(NotebookManagerPanelTest, DoubleClickOpensTheFocusedNotebook) {
     dm.RunSQL(QStringLiteral("INSERT INTO pelcfg (NAME, COUNTER, SNSUBJECT) VALUES "
                              "('Whitcombe family', 0, 'Topic'), ('Adams of Bath', 0, '')"));
-    main->ShowModule(TfmMain::NotebookManager);
-    NotebookManagerPanel& panel = *main->notebookManager();
+    window->ShowModule(TfmMain::NotebookManager);
+    NotebookManagerPanel& panel = *window->notebookManager();
     dm.tbConfig->last();
     Q_EMIT panel.gvNotebooks->rowDoubleClicked(1);
     EXPECT_EQ(state.ActiveNotebookName, QStringLiteral("Whitcombe family"));
@@ -69,8 +55,8 @@ TEST_F(NotebookManagerPanelTest, DoubleClickOpensTheFocusedNotebook) {
 }
 
 TEST_F(NotebookManagerPanelTest, CommandsOnAnEmptyListReportNoRecords) {
-    main->ShowModule(TfmMain::NotebookManager);
-    NotebookManagerPanel& panel = *main->notebookManager();
+    window->ShowModule(TfmMain::NotebookManager);
+    NotebookManagerPanel& panel = *window->notebookManager();
     for (QAction* action : {panel.NBMDelete, panel.NBMRename, panel.NBMDefaultSet,
                             panel.NBMDefaultClear, panel.NBMPreferences})
         action->trigger();

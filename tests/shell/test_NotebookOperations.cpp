@@ -1,12 +1,8 @@
 #include "richtext/RtfReader.h"
 #include "shell/NotebookOperations.h"
-#include "store/AppState.h"
 #include "store/Archive.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
+#include "support/DataDirectoryFixture.h"
 #include "support/FileContents.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
 #include "ui/MessageBoxes.h"
 
 #include <QDir>
@@ -27,33 +23,20 @@ const QString duplicateName = QStringLiteral(
     "A Notebook with that name already exists!\r\n\r\nSelect OK to continue and retry using a "
     "different name.");
 
-class NotebookOperationsTest : public ::testing::Test {
+class NotebookOperationsTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        state.DataDir = dir.mkdir(QStringLiteral("data"));
         state.ProgramDir = QStringLiteral(PELMAR_PROGRAM_DIR);
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
         QObject::connect(&dm, &Tdm::progressChanged,
                          [this](int position) { positions.push_back(position); });
         ops.showProgressBar = [this](bool visible) { progressBar.push_back(visible); };
     }
 
-    qint64 addNotebook(const QString& name) {
-        dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (Name) VALUES (?)"), {name});
-        return dm.dBase.lastInsertRowId();
-    }
-
-    // A Note with one row in each of its detail tables.
-    qint64 addNote(qint64 nbid, const QString& subject = QStringLiteral("Parish register")) {
-        dm.dBase.run(QStringLiteral("INSERT INTO pelmar (NBID, Subject) VALUES (?, ?)"),
-                     {nbid, subject});
-        const qint64 item = dm.dBase.lastInsertRowId();
-        for (const char* table : {"pelcor", "pelres", "pelper", "peldoc"}) {
-            dm.dBase.run(QStringLiteral("INSERT INTO %1 (NBID, ITEM) VALUES (?, ?)")
-                             .arg(QString::fromLatin1(table)),
-                         {nbid, item});
-        }
+    // A Note with one row in each of its sub-record tables.
+    qint64 addNoteWithSubRecords(qint64 nbid,
+                                 const QString& subject = QStringLiteral("Parish register")) {
+        const qint64 item = addNote(nbid, {subject});
+        addSubRecordOfEachKind(item);
         return item;
     }
 
@@ -98,10 +81,6 @@ protected:
         return messages.empty() ? MessageRequest{} : messages.back();
     }
 
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
     NotebookOperations ops{dm, state};
     std::vector<int> positions;
     std::vector<bool> progressBar;
@@ -265,10 +244,10 @@ TEST_F(NotebookOperationsTest, OpeningLoadsLabelsNumberingAndFamilyFileWithTheir
 TEST_F(NotebookOperationsTest, OpeningGivesNotesWithoutSubjectTheNoSubjectText) {
     const qint64 opened = addNotebook(QStringLiteral("Opened"));
     const qint64 other = addNotebook(QStringLiteral("Other"));
-    addNote(opened, QString());
-    addNote(opened, QStringLiteral("   "));
-    addNote(opened, QStringLiteral("Baptism"));
-    addNote(other, QString());
+    addNoteWithSubRecords(opened, QString());
+    addNoteWithSubRecords(opened, QStringLiteral("   "));
+    addNoteWithSubRecords(opened, QStringLiteral("Baptism"));
+    addNoteWithSubRecords(other, QString());
     ASSERT_TRUE(ops.OpenNotebook(opened));
     EXPECT_EQ(dm.dBase
                   .scalar(QStringLiteral("SELECT group_concat(Subject, '|') FROM "
@@ -339,9 +318,9 @@ TEST_F(NotebookOperationsTest, SetDefaultCreatesTheSystemRowOnceThenUpdatesIt) {
 TEST_F(NotebookOperationsTest, DeletingRemovesTheNotesTheirDetailRowsAndTheDefault) {
     const qint64 doomed = addNotebook(QStringLiteral("Doomed"));
     const qint64 kept = addNotebook(QStringLiteral("Kept"));
-    addNote(doomed);
-    addNote(doomed);
-    const qint64 keptNote = addNote(kept);
+    addNoteWithSubRecords(doomed);
+    addNoteWithSubRecords(doomed);
+    const qint64 keptNote = addNoteWithSubRecords(kept);
     ops.SetDefaultNotebook({doomed, QStringLiteral("Doomed")});
     ui.answer(MessageButton::Yes);
 
@@ -364,7 +343,7 @@ TEST_F(NotebookOperationsTest, DeletingRemovesTheNotesTheirDetailRowsAndTheDefau
 }
 
 TEST_F(NotebookOperationsTest, DeletingAnsweredNoChangesNothing) {
-    addNote(addNotebook(QStringLiteral("Kept")));
+    addNoteWithSubRecords(addNotebook(QStringLiteral("Kept")));
     const QString before = snapshot();
     ui.answer(MessageButton::No);
     EXPECT_FALSE(ops.DeleteNotebook(1));
@@ -379,8 +358,8 @@ TEST_F(NotebookOperationsTest, EmptyingFindsEveryDetailRowByItsNoteWhateverTheNo
     qint64 last = 0;
     Transaction writing(dm.dBase); // one commit, not one for each of 12,000 rows
     for (int i = 0; i < 1201; ++i) {
-        last = addNote(emptied);
-        addNote(other);
+        last = addNoteWithSubRecords(emptied);
+        addNoteWithSubRecords(other);
     }
     writing.commit();
     // A detail row that came with a merged Note keeps its old Notebook's number.
@@ -404,7 +383,7 @@ TEST_F(NotebookOperationsTest, EmptyingFindsEveryDetailRowByItsNoteWhateverTheNo
 
 TEST_F(NotebookOperationsTest, EmptyNotebookCommandKeepsTheNotebookAndSaysSo) {
     const qint64 nbid = addNotebook(QStringLiteral("Trip"));
-    addNote(nbid);
+    addNoteWithSubRecords(nbid);
     ui.answer(MessageButton::Yes);
     EXPECT_TRUE(ops.EmptyNotebookCommand({nbid, QStringLiteral("Trip")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pelmar")), 0);
@@ -420,9 +399,9 @@ TEST_F(NotebookOperationsTest, EmptyNotebookCommandKeepsTheNotebookAndSaysSo) {
 
 TEST_F(NotebookOperationsTest, AFailurePartWayThroughADeleteLeavesEverythingAsItWas) {
     const qint64 nbid = addNotebook(QStringLiteral("Trip"));
-    addNote(nbid);
-    const qint64 failing = addNote(nbid);
-    addNote(nbid);
+    addNoteWithSubRecords(nbid);
+    const qint64 failing = addNoteWithSubRecords(nbid);
+    addNoteWithSubRecords(nbid);
     ops.SetDefaultNotebook({nbid, QStringLiteral("Trip")});
     struct Case {
         const char* what;
@@ -455,8 +434,8 @@ TEST_F(NotebookOperationsTest, AFailurePartWayThroughADeleteLeavesEverythingAsIt
 TEST_F(NotebookOperationsTest, MergingMovesTheNotesAndDeletesTheSource) {
     const qint64 source = addNotebook(QStringLiteral("Trip"));
     const qint64 destination = addNotebook(QStringLiteral("Voyage"));
-    const qint64 moved = addNote(source);
-    addNote(destination);
+    const qint64 moved = addNoteWithSubRecords(source);
+    addNoteWithSubRecords(destination);
     int choiceChanges = 0;
     ops.mergeChoiceChanged = [&] { ++choiceChanges; };
     ops.setMergeSource({source, QStringLiteral("Trip")});
@@ -485,7 +464,7 @@ TEST_F(NotebookOperationsTest, MergingMovesTheNotesAndDeletesTheSource) {
 
 TEST_F(NotebookOperationsTest, MergingNeedsTwoDifferentNotebooksThatExist) {
     const qint64 trip = addNotebook(QStringLiteral("Trip"));
-    addNote(trip);
+    addNoteWithSubRecords(trip);
     const QString before = snapshot();
     const QString same = QStringLiteral("Source and Destination Notebooks cannot be the same");
     const QString choose = QStringLiteral("Choose both a Source and a Destination Notebook from "
@@ -517,8 +496,8 @@ TEST_F(NotebookOperationsTest, MergingNeedsTwoDifferentNotebooksThatExist) {
 TEST_F(NotebookOperationsTest, AFailedOrDeclinedMergeLeavesEverythingAsItWas) {
     const qint64 source = addNotebook(QStringLiteral("Trip"));
     const qint64 destination = addNotebook(QStringLiteral("Voyage"));
-    addNote(source);
-    addNote(source);
+    addNoteWithSubRecords(source);
+    addNoteWithSubRecords(source);
     const QString before = snapshot();
     const auto choose = [&] {
         ops.setMergeSource({source, QStringLiteral("Trip")});
@@ -821,7 +800,7 @@ TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNo
          [&] { alteredSample(QStringLiteral("UPDATE xpelres SET item = 99 WHERE rowid = 5")); },
          QStringLiteral("NOT NULL constraint failed")},
     };
-    addNote(addNotebook(QStringLiteral("Kept")));
+    addNoteWithSubRecords(addNotebook(QStringLiteral("Kept")));
     dm.tbConfig->open();
     const QString before = snapshot();
     for (const Case& c : cases) {

@@ -1,10 +1,7 @@
 #include "shell/fConfiguration.h"
 #include "shell/fMain.h"
 #include "shell/fNoteBookPreferences.h"
-#include "store/AppState.h"
-#include "store/datamod.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
+#include "support/MainWindowFixture.h"
 #include "widgets/PropertyGrid.h"
 
 #include <QAction>
@@ -29,55 +26,42 @@ ScriptedInteraction::ModalScript setRows(std::vector<std::pair<QString, QVariant
     };
 }
 
-class SettingsWindowsTest : public ::testing::Test {
+class SettingsWindowsTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        state.DataDir = dir.path();
-        state.DataDirFixed = true;
-        main = std::make_unique<TfmMain>(state, dm);
-        main->FormShow();
-    }
-
-    QVariant stored(const QString& sql) { return dm.dBase.scalar(sql); }
-
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
-    std::unique_ptr<TfmMain> main;
+    void SetUp() override { start().FormShow(); }
 };
 
 TEST_F(SettingsWindowsTest, OptionsSavedTakeEffectAtOnce) {
     ui.answer(setRows({{QStringLiteral("CloseBox"), 1}, {QStringLiteral("ExternalBrowser"), true}},
                       QDialog::Accepted));
-    main->SystemConfiguration->trigger();
-    EXPECT_EQ(stored(QStringLiteral("SELECT CLOSEBOX FROM pelsys")).toInt(), 1);
+    window->SystemConfiguration->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CLOSEBOX FROM pelsys")).toInt(), 1);
     EXPECT_EQ(state.SystemSettings.CloseBox, 1);
-    EXPECT_FALSE(main->aBrowser->isVisible());
+    EXPECT_FALSE(window->aBrowser->isVisible());
     QCloseEvent close;
-    QCoreApplication::sendEvent(main.get(), &close);
+    QCoreApplication::sendEvent(window.get(), &close);
     EXPECT_FALSE(close.isAccepted());
     EXPECT_EQ(ui.messages().back().text, QStringLiteral("Are you sure that you want to exit?"));
 }
 
 TEST_F(SettingsWindowsTest, LargeIconsEnlargeEveryToolBarAndOtherwiseTheyKeepTheirStartSize) {
-    const QToolBar* bars[] = {main->ModulesBar, main->NotebookManagerBar, main->NoteBar};
-    const QSize start = main->ModulesBar->iconSize();
+    const QToolBar* bars[] = {window->ModulesBar, window->NotebookManagerBar, window->NoteBar};
+    const QSize start = window->ModulesBar->iconSize();
     ui.answer(setRows({{QStringLiteral("GridLine"), 1}}, QDialog::Accepted));
-    main->SystemConfigurationExecute();
+    window->SystemConfigurationExecute();
     for (const QToolBar* bar : bars)
         EXPECT_EQ(bar->iconSize(), start) << bar->objectName().toStdString();
 
     ui.answer(setRows({{QStringLiteral("LargeFonts"), 1}}, QDialog::Accepted));
-    main->SystemConfigurationExecute();
+    window->SystemConfigurationExecute();
     for (const QToolBar* bar : bars)
         EXPECT_GT(bar->iconSize().height(), start.height()) << bar->objectName().toStdString();
 }
 
 TEST_F(SettingsWindowsTest, OptionsFontSizeBelowEightIsRaisedOnSave) {
     ui.answer(setRows({{QStringLiteral("DefaultFontSize"), 6}}, QDialog::Accepted));
-    main->SystemConfigurationExecute();
-    EXPECT_EQ(stored(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 8);
+    window->SystemConfigurationExecute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 8);
     EXPECT_EQ(state.SystemSettings.DefaultFontSize, 8);
 }
 
@@ -85,10 +69,10 @@ TEST_F(SettingsWindowsTest, OptionsCancelledLeavesTheRestUnsavedAndUnloaded) {
     ui.answer(setRows(
         {{QStringLiteral("GridLine"), 1}, {QStringLiteral("DefaultFont"), QStringLiteral("Serif")}},
         QDialog::Rejected));
-    main->SystemConfigurationExecute();
+    window->SystemConfigurationExecute();
     dm.tbSys->cancel();
-    EXPECT_EQ(stored(QStringLiteral("SELECT GRIDLINE FROM pelsys")).toInt(), 1); // ticked: saved
-    EXPECT_NE(stored(QStringLiteral("SELECT DEFAULTFONT FROM pelsys")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GRIDLINE FROM pelsys")).toInt(), 1); // ticked: saved
+    EXPECT_NE(scalar(QStringLiteral("SELECT DEFAULTFONT FROM pelsys")).toString(),
               QStringLiteral("Serif"));
     EXPECT_EQ(state.SystemSettings.GridLine, 0);
 }
@@ -105,7 +89,7 @@ class PreferencesTest : public SettingsWindowsTest {
 protected:
     void SetUp() override {
         SettingsWindowsTest::SetUp();
-        dm.RunSQL(QStringLiteral("INSERT INTO pelcfg (NAME, COUNTER) VALUES ('Hawkins', 0)"));
+        addNotebook(QStringLiteral("Hawkins"));
         dm.tbConfig->open();
     }
 };
@@ -114,22 +98,22 @@ TEST_F(PreferencesTest, ClosingWithEscapeStillSaves) {
     ui.answer(setRows({{QStringLiteral("Prefix"), QStringLiteral("HAW")},
                        {QStringLiteral("snSubject"), QStringLiteral("Topic")}},
                       QDialog::Rejected));
-    main->ShowNotebookPreferences();
-    EXPECT_EQ(stored(QStringLiteral("SELECT PREFIX || '/' || SNSUBJECT FROM pelcfg")).toString(),
+    window->ShowNotebookPreferences();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PREFIX || '/' || SNSUBJECT FROM pelcfg")).toString(),
               QStringLiteral("HAW/Topic"));
     EXPECT_FALSE(dm.tbConfig->editing());
 }
 
 TEST_F(PreferencesTest, EnterEndsTheTypingInARowAndOnlyCloseClosesTheWindow) {
-    TfmNoteBookPreferences window(dm, main.get());
-    window.show();
-    QWidget* prefix = window.grid()->row(QStringLiteral("Prefix"))->editorWidget();
+    TfmNoteBookPreferences preferences(dm, window.get());
+    preferences.show();
+    QWidget* prefix = preferences.grid()->row(QStringLiteral("Prefix"))->editorWidget();
     QTest::keyClicks(prefix, QStringLiteral("HAW"));
     QTest::keyClick(prefix, Qt::Key_Return);
-    EXPECT_TRUE(window.isVisible());
-    window.btnClose->click();
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(preferences.isVisible());
+    preferences.btnClose->click();
+    EXPECT_FALSE(preferences.isVisible());
+    EXPECT_EQ(preferences.result(), QDialog::Accepted);
     EXPECT_EQ(dm.tbConfig->text(QStringLiteral("Prefix")), QStringLiteral("HAW"));
 }
 
@@ -154,8 +138,8 @@ TEST_F(PreferencesTest, BrowseStoresTheFolderForRy3AndTheFileForLegacy) {
             prefs.browseFamilyFile(*prefs.grid()->row(QStringLiteral("FamilyPath")));
             return int(QDialog::Accepted);
         });
-        main->ShowNotebookPreferences();
-        EXPECT_EQ(stored(QStringLiteral("SELECT FAMILYPATH FROM pelcfg")).toString(), c.expected)
+        window->ShowNotebookPreferences();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FAMILYPATH FROM pelcfg")).toString(), c.expected)
             << c.application;
     }
     EXPECT_EQ(ui.requests().back().type, ScriptedInteraction::Request::Type::OpenFile);

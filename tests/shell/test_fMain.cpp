@@ -6,13 +6,9 @@
 #include "shell/OpenLink.h"
 #include "shell/fIntroduction.h"
 #include "shell/fMain.h"
-#include "store/AppState.h"
-#include "store/DataDirectory.h"
-#include "store/Schema.h"
 #include "store/StoreDatabase.h"
-#include "store/datamod.h"
 #include "support/FileContents.h"
-#include "support/ScriptedInteraction.h"
+#include "support/MainWindowFixture.h"
 #include "support/TempDir.h"
 #include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
@@ -38,49 +34,32 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    // A main window on its own data directory, as the command line's --data-dir gives it.
-    TfmMain& startOn(const QString& dataDir) {
-        state.DataDir = dataDir;
-        state.DataDirFixed = true;
-        window = std::make_unique<TfmMain>(state, dm);
-        window->openUrl = [this](const QUrl& url) {
-            opened << url.toString();
-            return true;
-        };
-        return *window;
+    // The Notebook "Parish" (3), the default, holding Notes of these subjects; its number is not
+    // its row's place in the table.
+    void addParishNotebook(const QStringList& subjects = {}) {
+        addNotebook(QStringLiteral("Parish"), {.id = 3});
+        for (const QString& subject : subjects)
+            addNote(3, {subject});
+        writeSystemSettings({{"DEFAULTNBID", 3}});
     }
 
-    // A data directory whose system settings row holds the given values.
-    QString dataWithSettings(const QString& assignments) {
-        const QString dir = program.mkdir(QStringLiteral("data"));
-        Database db;
-        openStoreDatabase(db, dir);
-        UpgradeSchema(db);
-        db.exec(
-            QStringLiteral("INSERT INTO pelsys (DEFAULTFONTSIZE) VALUES (8); UPDATE pelsys SET ") +
-            assignments);
-        return dir;
+    // A data directory whose database file is not a database.
+    QString damagedDataDirectory() {
+        const QString damaged = dir.mkdir(QStringLiteral("damaged"));
+        writeFile(databaseFilePath(damaged), QByteArray(4096, 'x'));
+        return damaged;
     }
-
-    QString parishNotebook();
-
-    TempDir program;
-    AppState state = initialAppState(program.path());
-    Tdm dm{state};
-    std::unique_ptr<TfmMain> window;
-    QStringList opened;
-    ScriptedInteraction ui;
 };
 
 TEST_F(MainWindowTest, TheCaptionIsTheProductAndItsVersion) {
-    const TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    const TfmMain& main = start();
     EXPECT_EQ(main.windowTitle(), state.ProductName + QLatin1Char(' ') + state.FileVersion);
 }
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyDirectoryShowsTheIntroduction) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("empty")));
+    TfmMain& main = start(dir.mkdir(QStringLiteral("empty")));
     main.FormShow();
     EXPECT_TRUE(ui.requests().empty());
     EXPECT_NE(qobject_cast<TfmIntroduction*>(main.moduleWindow()), nullptr);
@@ -91,9 +70,9 @@ TEST_F(MainWindowTest, FirstStartOnAnEmptyDirectoryShowsTheIntroduction) {
 }
 
 TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
-        "DEFAULTNBID = 3, CLOSEBOX = 1; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, "
-        "'Parish research', 0)")));
+    addNotebook(QStringLiteral("Parish research"), {.id = 3});
+    writeSystemSettings({{"DEFAULTNBID", 3}, {"CLOSEBOX", 1}});
+    TfmMain& main = start();
     main.FormShow();
     EXPECT_EQ(state.ActiveNotebookId, 3);
     EXPECT_EQ(state.ActiveNotebookName, QStringLiteral("Parish research"));
@@ -105,8 +84,8 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
 }
 
 TEST_F(MainWindowTest, ASettingsRowGivesTheGridsGroupByBoxTheActiveCaptionColour) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
-        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0)")));
+    addParishNotebook();
+    TfmMain& main = start();
     main.show();
     const QColor caption = main.palette().color(QPalette::Highlight);
     EXPECT_EQ(state.SystemSettings.GroupBoxColor, caption.name());
@@ -118,12 +97,7 @@ TEST_F(MainWindowTest, ASettingsRowGivesTheGridsGroupByBoxTheActiveCaptionColour
 }
 
 TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
-    const QString dir = program.mkdir(QStringLiteral("damaged"));
-    QFile file(dir + QStringLiteral("/pelmar.db"));
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(4096, 'x'));
-    file.close();
-    TfmMain& main = startOn(dir);
+    TfmMain& main = start(damagedDataDirectory());
     main.FormShow();
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
@@ -133,9 +107,8 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
 }
 
 TEST_F(MainWindowTest, SwitchingToAnotherModuleAndBackReturnsToTheSameNote) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
-        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0); "
-        "INSERT INTO pelmar (NBID, SUBJECT) VALUES (3, 'Banns'), (3, 'Burial')")));
+    addParishNotebook({"Banns", "Burial"});
+    TfmMain& main = start();
     main.show();
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
@@ -158,7 +131,8 @@ TEST_F(MainWindowTest, SwitchingToAnotherModuleAndBackReturnsToTheSameNote) {
 }
 
 TEST_F(MainWindowTest, ExternalBrowserHidesTheWebBrowserCommandAndOpensOutside) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral("EXTERNALBROWSER = 1")));
+    writeSystemSettings({{"EXTERNALBROWSER", 1}});
+    TfmMain& main = start();
     main.FormShow();
     EXPECT_FALSE(main.aBrowser->isVisible());
     main.OpenLink(QStringLiteral("http://www.freebmd.org.uk"));
@@ -167,7 +141,7 @@ TEST_F(MainWindowTest, ExternalBrowserHidesTheWebBrowserCommandAndOpensOutside) 
 }
 
 TEST_F(MainWindowTest, WebAddressesOpenInTheBrowserModuleByDefault) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    TfmMain& main = start();
     main.FormShow();
     EXPECT_TRUE(main.aBrowser->isVisible());
     main.OpenLink(QStringLiteral("WWW.FAMILYSEARCH.ORG"));
@@ -217,14 +191,14 @@ TEST(OpenLink, DocumentPathsAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(MainWindowTest, LinksToMailAndFilesAndMissingFiles) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    TfmMain& main = start();
     main.OpenLink(QStringLiteral("vicar@stmary.example"));
-    const QString document = program.filePath(QStringLiteral("will.txt"));
+    const QString document = dir.filePath(QStringLiteral("will.txt"));
     QFile(document).open(QIODevice::WriteOnly);
     main.OpenLink(document);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("mailto:vicar@stmary.example"),
                                    QUrl::fromLocalFile(document).toString()}));
-    main.OpenLink(program.filePath(QStringLiteral("missing.pdf")));
+    main.OpenLink(dir.filePath(QStringLiteral("missing.pdf")));
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].caption, QStringLiteral("File Not Found"));
     EXPECT_TRUE(
@@ -240,7 +214,8 @@ TEST_F(MainWindowTest, LinksToMailAndFilesAndMissingFiles) {
 }
 
 TEST_F(MainWindowTest, CloseBoxAnsweredNoKeepsTheProgramOnTheIntroduction) {
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral("CLOSEBOX = 1")));
+    writeSystemSettings({{"CLOSEBOX", 1}});
+    TfmMain& main = start();
     main.FormShow();
     main.ShowModule(TfmMain::AddressBook);
     QCloseEvent close;
@@ -257,7 +232,7 @@ TEST_F(MainWindowTest, CloseBoxAnsweredNoKeepsTheProgramOnTheIntroduction) {
 }
 
 TEST_F(MainWindowTest, ModuleNumbersSwitchTheDisplay) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    TfmMain& main = start();
     main.FormShow();
     main.ShowModule(TfmMain::Sources);
     EXPECT_EQ(state.ActiveModule, TfmMain::Sources);
@@ -268,6 +243,7 @@ TEST_F(MainWindowTest, ModuleNumbersSwitchTheDisplay) {
 }
 
 TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceAndDecliningLeavesItEmpty) {
+    state.DataDir.clear(); // a first start, which asks for the data directory
     ui.answer(MessageButton::Yes);
     ResolveDataDirectory(state);
     TfmMain created(state, dm);
@@ -283,7 +259,7 @@ TEST_F(MainWindowTest, ResetDataPathStoresTheNewChoiceAndDecliningLeavesItEmpty)
 }
 
 TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("given")));
+    TfmMain& main = start();
     EXPECT_TRUE(ui.requests().empty());
     main.ResetDataDirectory();
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -291,15 +267,9 @@ TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
     EXPECT_FALSE(QFile::exists(state.SettingsFile));
 }
 
-// A data directory with the Notebook "Parish" (3) as the default, holding one Note.
-QString MainWindowTest::parishNotebook() {
-    return dataWithSettings(QStringLiteral(
-        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0); "
-        "INSERT INTO pelmar (NBID, SUBJECT) VALUES (3, 'Banns')"));
-}
-
 TEST_F(MainWindowTest, TextTypedAfterManyModuleSwitchesIsSaved) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.show();
     std::mt19937 random(20261215);
     const int modules[] = {TfmMain::Notebook,   TfmMain::NotebookManager, TfmMain::AddressBook,
@@ -324,7 +294,8 @@ TEST_F(MainWindowTest, TextTypedAfterManyModuleSwitchesIsSaved) {
 // A switch may come from inside the shown module's own event (a link followed in a Note): the
 // module is let go at once and deleted only when control is back in the event loop.
 TEST_F(MainWindowTest, AModuleLeftIsDeletedOnlyOnceItsEventsAreOver) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.show();
     QPointer<QWidget> left = main.moduleWindow();
     ASSERT_TRUE(left);
@@ -336,7 +307,8 @@ TEST_F(MainWindowTest, AModuleLeftIsDeletedOnlyOnceItsEventsAreOver) {
 }
 
 TEST_F(MainWindowTest, ANoteThatCannotBeStoredKeepsTheNotebookShown) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.show();
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
@@ -362,7 +334,8 @@ TEST_F(MainWindowTest, ANoteThatCannotBeStoredKeepsTheNotebookShown) {
 
 // The number a Save issues and the Note that carries it are stored together or not at all.
 TEST_F(MainWindowTest, AFailedSaveUsesUpNoFileNumber) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.show();
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
@@ -381,12 +354,7 @@ TEST_F(MainWindowTest, AFailedSaveUsesUpNoFileNumber) {
 }
 
 TEST_F(MainWindowTest, AfterAFailedStartOnlyCommandsWithoutDataCanBeUsed) {
-    const QString dir = program.mkdir(QStringLiteral("damaged"));
-    QFile file(dir + QStringLiteral("/pelmar.db"));
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(4096, 'x'));
-    file.close();
-    TfmMain& main = startOn(dir);
+    TfmMain& main = start(damagedDataDirectory());
     main.FormShow();
     QStringList enabled;
     for (QAction* command : main.findChildren<QAction*>()) {
@@ -398,7 +366,8 @@ TEST_F(MainWindowTest, AfterAFailedStartOnlyCommandsWithoutDataCanBeUsed) {
 }
 
 TEST_F(MainWindowTest, TheNotebookManagerSettlesAPendingNoteAndForgetsARemovedNotebook) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.show();
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
@@ -422,7 +391,7 @@ TEST_F(MainWindowTest, TheNotebookManagerSettlesAPendingNoteAndForgetsARemovedNo
 }
 
 TEST_F(MainWindowTest, TheTransferTableIsMadeAtStart) {
-    TfmMain& main = startOn(program.mkdir(QStringLiteral("data")));
+    TfmMain& main = start();
     main.FormShow();
     EXPECT_TRUE(dm.dBase
                     .scalar(QStringLiteral(
@@ -432,7 +401,8 @@ TEST_F(MainWindowTest, TheTransferTableIsMadeAtStart) {
 
 // Options' Cancel drops what was typed; whatever wrote the settings row before, there is one.
 TEST_F(MainWindowTest, OptionsKeepOneSettingsRowAndCancelDropsTheChanges) {
-    TfmMain& main = startOn(parishNotebook());
+    addParishNotebook({"Banns"});
+    TfmMain& main = start();
     main.FormShow();
     dm.dBase.exec(QStringLiteral("DELETE FROM pelsys"));
     main.notebookOperations().SetDefaultNotebook({3, QStringLiteral("Parish")});
@@ -471,8 +441,9 @@ TEST_F(MainWindowTest, EveryIconIsInTheProgramsOwnCopyOfItsIconTheme) {
     });
     QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
     useProgramIconTheme();
-    TfmMain& main = startOn(dataWithSettings(QStringLiteral(
-        "DEFAULTNBID = 3; INSERT INTO pelcfg (NBID, NAME, COUNTER) VALUES (3, 'Parish', 0)")));
+    addNotebook(QStringLiteral("Parish"), {.id = 3});
+    writeSystemSettings({{"DEFAULTNBID", 3}});
+    TfmMain& main = start();
     main.show();
     ASSERT_NE(qobject_cast<TfmNotebook*>(main.moduleWindow()), nullptr);
 

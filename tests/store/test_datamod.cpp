@@ -1,21 +1,13 @@
-#include "store/AppState.h"
 #include "store/Schema.h"
-#include "store/datamod.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DataModuleTest : public ::testing::Test {
+class DataModuleTest : public DataDirectoryFixture {
 protected:
-    void SetUp() override {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
-        ensureTransferTable(dm.dBase);
-    }
+    void SetUp() override { ensureTransferTable(dm.dBase); }
 
     // The refusal a post ends in; the test fails when it is not refused.
     static PostRefused refusal(const std::function<void()>& post) {
@@ -31,11 +23,6 @@ protected:
     qint64 count(const QString& table) {
         return dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
     }
-
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
 };
 
 TEST_F(DataModuleTest, EveryDatasetOpensOnTheProgramsTables) {

@@ -1,8 +1,4 @@
-#include "store/AppState.h"
-#include "store/Schema.h"
-#include "store/datamod.h"
-#include "support/ScriptedInteraction.h"
-#include "support/TempDir.h"
+#include "support/DataDirectoryFixture.h"
 #include "widgets/PropertyGrid.h"
 
 #include <QCheckBox>
@@ -17,12 +13,9 @@
 
 namespace {
 
-class PropertyGridTest : public ::testing::Test {
+class PropertyGridTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        state.DataDir = dir.path();
-        dm.ConnectDatabase();
-        UpgradeSchema(dm.dBase);
         dm.dBase.exec(QStringLiteral(
             "INSERT INTO pelsys (GRIDLINE, EXTERNALBROWSER, DEFAULTFONT, DEFAULTFONTSIZE) "
             "VALUES (0, 0, 'No Such Font Family', 10);"
@@ -76,13 +69,6 @@ protected:
     W* editor(PropertyGrid& grid, const QString& field) {
         return qobject_cast<W*>(grid.row(field)->editorWidget());
     }
-
-    QVariant stored(const QString& sql) { return dm.dBase.scalar(sql); }
-
-    TempDir dir;
-    AppState state;
-    Tdm dm{state};
-    ScriptedInteraction ui;
 };
 
 TEST_F(PropertyGridTest, CheckBoxesStoreOneAndZeroOrTrueAndFalseAndPostAtOnce) {
@@ -90,9 +76,9 @@ TEST_F(PropertyGridTest, CheckBoxesStoreOneAndZeroOrTrueAndFalseAndPostAtOnce) {
     buildOptions(grid);
     QTest::keyClick(editor<QCheckBox>(grid, QStringLiteral("GridLine")), Qt::Key_Space);
     EXPECT_EQ(dm.tbSys->state(), Dataset::State::Browse);
-    EXPECT_EQ(stored(QStringLiteral("SELECT GRIDLINE FROM pelsys")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GRIDLINE FROM pelsys")).toInt(), 1);
     QTest::keyClick(editor<QCheckBox>(grid, QStringLiteral("ExternalBrowser")), Qt::Key_Space);
-    EXPECT_EQ(stored(QStringLiteral("SELECT EXTERNALBROWSER FROM pelsys")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EXTERNALBROWSER FROM pelsys")).toInt(), 1);
 
     // Without posting, the values the check boxes write can be seen in the edited row.
     grid.setPostChangesAtOnce(false);
@@ -111,10 +97,10 @@ TEST_F(PropertyGridTest, SpinAndFontEditorsKeepTheirLimitsAndUnknownFonts) {
     EXPECT_EQ(size->value(), 10);
     EXPECT_EQ(size->minimum(), 8);
     QTest::keyClick(size, Qt::Key_Up);
-    EXPECT_EQ(stored(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 11);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 11);
     size->selectAll();
     QTest::keyClicks(size, QStringLiteral("5"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 11);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DEFAULTFONTSIZE FROM pelsys")).toInt(), 11);
 
     // A font that is not installed is shown as it stands and not changed by showing it.
     auto* font = editor<QComboBox>(grid, QStringLiteral("DefaultFont"));
@@ -123,7 +109,7 @@ TEST_F(PropertyGridTest, SpinAndFontEditorsKeepTheirLimitsAndUnknownFonts) {
     const QStringList installed = QFontDatabase::families();
     ASSERT_FALSE(installed.isEmpty());
     font->setCurrentIndex(font->findText(installed.first()));
-    EXPECT_EQ(stored(QStringLiteral("SELECT DEFAULTFONT FROM pelsys")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DEFAULTFONT FROM pelsys")).toString(),
               installed.first());
 }
 
@@ -138,7 +124,7 @@ TEST_F(PropertyGridTest, TypedTextStaysInEditUntilTheWindowPostsAndRespectsLengt
     QTest::keyClicks(editor<QLineEdit>(grid, QStringLiteral("Prefix")), QStringLiteral("ABCDEF"));
     EXPECT_EQ(dm.tbConfig->state(), Dataset::State::Edit);
     EXPECT_EQ(dm.tbConfig->text(QStringLiteral("Prefix")), QStringLiteral("ABCD"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT NAME FROM pelcfg WHERE NBID = 1")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NAME FROM pelcfg WHERE NBID = 1")).toString(),
               QStringLiteral("Smith research"));
     Q_EMIT name->editingFinished(); // leaving the editor posts only rows that post at once
     EXPECT_EQ(dm.tbConfig->state(), Dataset::State::Edit);
@@ -146,7 +132,7 @@ TEST_F(PropertyGridTest, TypedTextStaysInEditUntilTheWindowPostsAndRespectsLengt
     // The auto-assign row posts at once, and with it the row's other changes.
     QTest::keyClick(editor<QCheckBox>(grid, QStringLiteral("AutoAssign")), Qt::Key_Space);
     EXPECT_EQ(dm.tbConfig->state(), Dataset::State::Browse);
-    EXPECT_EQ(stored(QStringLiteral("SELECT NAME || '/' || PREFIX || '/' || AUTOASSIGN FROM "
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NAME || '/' || PREFIX || '/' || AUTOASSIGN FROM "
                                     "pelcfg WHERE NBID = 1"))
                   .toString(),
               QStringLiteral("Smith & Jones/ABCD/1"));
@@ -220,7 +206,7 @@ TEST_F(PropertyGridTest, ARefusedPostIsReportedAndTheRowStaysInEdit) {
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].icon, MessageIcon::Error);
     EXPECT_EQ(dm.tbConfig->state(), Dataset::State::Edit);
-    EXPECT_EQ(stored(QStringLiteral("SELECT AUTOASSIGN FROM pelcfg WHERE NBID = 1")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AUTOASSIGN FROM pelcfg WHERE NBID = 1")).toInt(), 0);
 }
 
 } // namespace
