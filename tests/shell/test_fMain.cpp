@@ -45,6 +45,14 @@ protected:
         writeSystemSettings({{"DEFAULTNBID", 3}});
     }
 
+    // The main window shown on the Parish Notebook, which opens in it.
+    TfmMain& showOnParish(const QStringList& subjects = {}) {
+        addParishNotebook(subjects);
+        TfmMain& main = start();
+        main.show();
+        return main;
+    }
+
     // A data directory whose database file is not a database.
     QString damagedDataDirectory() {
         const QString damaged = dir.mkdir(QStringLiteral("damaged"));
@@ -84,9 +92,7 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
 }
 
 TEST_F(MainWindowTest, ASettingsRowGivesTheGridsGroupByBoxTheActiveCaptionColour) {
-    addParishNotebook();
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish();
     const QColor caption = main.palette().color(QPalette::Highlight);
     EXPECT_EQ(state.SystemSettings.GroupBoxColor, caption.name());
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
@@ -107,9 +113,7 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedAndTheWindowStillOpens) {
 }
 
 TEST_F(MainWindowTest, SwitchingToAnotherModuleAndBackReturnsToTheSameNote) {
-    addParishNotebook({"Banns", "Burial"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns", "Burial"});
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
     EXPECT_EQ(notebook->currentView(), TfmNotebook::ViewAllNotes);
@@ -268,9 +272,7 @@ TEST_F(MainWindowTest, DataDirectoryFromTheCommandLineIsNeitherAskedNorReset) {
 }
 
 TEST_F(MainWindowTest, TextTypedAfterManyModuleSwitchesIsSaved) {
-    addParishNotebook({"Banns"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns"});
     std::mt19937 random(20261215);
     const int modules[] = {TfmMain::Notebook,   TfmMain::NotebookManager, TfmMain::AddressBook,
                            TfmMain::Categories, TfmMain::Introduction,    TfmMain::Sources};
@@ -294,9 +296,7 @@ TEST_F(MainWindowTest, TextTypedAfterManyModuleSwitchesIsSaved) {
 // A switch may come from inside the shown module's own event (a link followed in a Note): the
 // module is let go at once and deleted only when control is back in the event loop.
 TEST_F(MainWindowTest, AModuleLeftIsDeletedOnlyOnceItsEventsAreOver) {
-    addParishNotebook({"Banns"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns"});
     QPointer<QWidget> left = main.moduleWindow();
     ASSERT_TRUE(left);
     EXPECT_TRUE(main.ShowModule(TfmMain::AddressBook));
@@ -307,9 +307,7 @@ TEST_F(MainWindowTest, AModuleLeftIsDeletedOnlyOnceItsEventsAreOver) {
 }
 
 TEST_F(MainWindowTest, ANoteThatCannotBeStoredKeepsTheNotebookShown) {
-    addParishNotebook({"Banns"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns"});
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
     notebook->NoteEditExecute();
@@ -334,9 +332,7 @@ TEST_F(MainWindowTest, ANoteThatCannotBeStoredKeepsTheNotebookShown) {
 
 // The number a Save issues and the Note that carries it are stored together or not at all.
 TEST_F(MainWindowTest, AFailedSaveUsesUpNoFileNumber) {
-    addParishNotebook({"Banns"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns"});
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
     dm.dBase.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON pelmar BEGIN "
@@ -366,9 +362,7 @@ TEST_F(MainWindowTest, AfterAFailedStartOnlyCommandsWithoutDataCanBeUsed) {
 }
 
 TEST_F(MainWindowTest, TheNotebookManagerSettlesAPendingNoteAndForgetsARemovedNotebook) {
-    addParishNotebook({"Banns"});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish({"Banns"});
     auto* notebook = qobject_cast<TfmNotebook*>(main.moduleWindow());
     ASSERT_NE(notebook, nullptr);
     notebook->NoteNewExecute();
@@ -441,10 +435,7 @@ TEST_F(MainWindowTest, EveryIconIsInTheProgramsOwnCopyOfItsIconTheme) {
     });
     QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
     useProgramIconTheme();
-    addNotebook(QStringLiteral("Parish"), {.id = 3});
-    writeSystemSettings({{"DEFAULTNBID", 3}});
-    TfmMain& main = start();
-    main.show();
+    TfmMain& main = showOnParish();
     ASSERT_NE(qobject_cast<TfmNotebook*>(main.moduleWindow()), nullptr);
 
     int named = 0;
