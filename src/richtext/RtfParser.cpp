@@ -67,9 +67,12 @@ std::optional<QChar> specialCharacter(const RtfToken& token) {
     return QChar(it.value());
 }
 
-// The Windows code page of a font's \fcharset; 0 for "the document's".
+// The Windows code page of a font's \fcharset; 0 for "the document's". ANSI is 1252 whatever
+// code page the document names.
 int codePageForCharset(int charset) {
     switch (charset) {
+    case 0:
+        return 1252;
     case 77:
         return 10000;
     case 128:
@@ -183,6 +186,7 @@ void RtfParser::parse(QStringView rtf) {
 
 void RtfParser::handleToken(const RtfToken& token) {
     const bool starred = std::exchange(starred_, false);
+    const bool firstInGroup = std::exchange(groupJustOpened_, false);
     const Destination destination = groups_.last().destination;
     switch (token.type) {
     case RtfToken::Type::GroupStart:
@@ -207,8 +211,9 @@ void RtfParser::handleToken(const RtfToken& token) {
             picture_.data += token.text.toLatin1();
         break;
     case RtfToken::Type::ControlSymbol:
+        // \* marks the destination that opens its group; elsewhere it means nothing.
         if (token.param == u'*')
-            starred_ = true;
+            starred_ = firstInGroup;
         else
             handleSpecialCharacter(token); // other symbols (optional hyphen ...) show nothing
         break;
@@ -224,6 +229,7 @@ void RtfParser::openGroup() {
     flushText();
     pendingSkip_ = 0;
     groups_.append(groups_.last());
+    groupJustOpened_ = true;
     handleGroupStart();
 }
 

@@ -133,6 +133,7 @@ private:
     QList<GroupState> groups_;
     int pendingSkip_ = 0; // fallback characters of the last \uN still to drop
     bool starred_ = false;
+    bool groupJustOpened_ = false; // the next token is the first of its group
 
     QByteArray pendingBytes_;
     QString pendingText_;

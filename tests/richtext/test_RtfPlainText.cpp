@@ -50,6 +50,9 @@ const PlainTextCase plainTextCases[] = {
     {"FontCharsetChoosesCodePage",
      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial CYR;}}"
      "\\f0\\'c0\\f1\\'c0{\\f0\\'c0}\\'c0}", u"\u00c0\u0410\u00c0\u0410"},
+    {"AnsiFontCharsetIsWindows1252WhateverTheDocumentSays",
+     "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Century;}}\\f0 He said \\'93yes\\'94.\\par}",
+     u"He said \u201cyes\u201d."},
     {"DefaultFontCharset", "{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset238 X;}}\\'b9}", u"\u0105"},
     {"DoubleByteCodePage", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'83\\'4e\\'83N}",
      u"\u30af\u30af"},
@@ -58,6 +61,8 @@ const PlainTextCase plainTextCases[] = {
      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}"
      "{\\info{\\title T}{\\author A}}{\\*\\generator G;}{\\header H}{\\footer F}"
      "{\\*\\unknown{ deep} U}{\\pntext 1.\\tab}{\\*\\pn\\pndec{\\pntxta .}}Body}", u"Body"},
+    {"StarOnlyMarksTheDestinationThatOpensItsGroup",
+     "{\\rtf1\\ansi {\\b0\\*\\cs7 The quick brown fox}\\par}", u"The quick brown fox"},
     {"PicturesAreNoText", "{\\rtf1 a{\\pict\\pngblip 89504e47}{\\*\\shppict{\\pict\\jpegblip ffd8}}"
      "{\\nonshppict{\\pict\\wmetafile8 0100}}b}", u"ab"},
     {"FieldResultKeptInstructionDropped",
