@@ -1,10 +1,11 @@
 #include "NoteFiles.h"
 
 #include "FileNumbering.h"
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
+#include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfParser.h"
 #include "richtext/RtfPlainText.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "store/Sqlite.h"
 #include "store/TableLayout.h"
 
@@ -104,6 +105,7 @@ void embedPictures(QTextDocument& document) {
 QByteArray htmlBytes(const QString& details) {
     QTextDocument document;
     RtfReader::read(details, &document);
+    RtfKept::replaceKeptObjects(&document);
     embedPictures(document);
     return document.toHtml().toUtf8();
 }

@@ -1,5 +1,6 @@
 #include "NoteTextEdit.h"
 
+#include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
@@ -36,6 +37,7 @@ NoteTextEdit::NoteTextEdit(QWidget* parent)
     setTabChangesFocus(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
     viewport()->setMouseTracking(true);
+    RtfKept::showFootnoteMarks(document());
 }
 
 // Pictures of a Note are stored in it; nothing else is ever fetched. A non-null empty answer
@@ -48,10 +50,16 @@ bool NoteTextEdit::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip)
         return QTextEdit::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString link = anchorAt(viewport()->mapFrom(this, help->pos()));
-    if (link.isEmpty())
+    const QPoint at = viewport()->mapFrom(this, help->pos());
+    const QString link = anchorAt(at);
+    // A footnote mark shows its footnote.
+    QTextCursor character = cursorForPosition(at);
+    character.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const QString tip = link.isEmpty() ? character.charFormat().toolTip()
+                                       : link + QStringLiteral("\n(Ctrl+click to open)");
+    if (tip.isEmpty())
         return QTextEdit::event(event);
-    QToolTip::showText(help->globalPos(), link + QStringLiteral("\n(Ctrl+click to open)"), this);
+    QToolTip::showText(help->globalPos(), tip, this);
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
 
     // The number of open groups (at most maxDepth).
     int depth() const { return depth_; }
+    // Where the next token starts in the input.
+    qsizetype position() const { return pos_; }
+    QStringView input() const { return input_; }
 
 private:
     std::optional<RtfToken> readEscape(); // nothing for an escape that stands for nothing

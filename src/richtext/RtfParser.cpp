@@ -179,6 +179,7 @@ bool RtfParser::looksLikeRtf(QStringView text) {
 void RtfParser::parse(QStringView rtf) {
     lexer_ = std::make_unique<RtfLexer>(rtf);
     groups_ = {GroupState{}};
+    footnoteMarks_ = 0;
     for (RtfToken token = lexer_->next(); token.type != RtfToken::Type::End; token = lexer_->next())
         handleToken(token);
     flushText();
@@ -229,6 +230,7 @@ void RtfParser::openGroup() {
     flushText();
     pendingSkip_ = 0;
     groups_.append(groups_.last());
+    groups_.last().start = lexer_->position() - 1;
     groupJustOpened_ = true;
     handleGroupStart();
 }
@@ -269,6 +271,12 @@ void RtfParser::handleWord(const RtfToken& token, bool starred) {
     if (handleSpecialCharacter(token))
         return;
     flushText();
+    if (token.text == u"chftn") {
+        const GroupState& group = groups_.last();
+        if (group.destination == Destination::Body && !group.hidden)
+            handleFootnoteMark(++footnoteMarks_);
+        return;
+    }
     if (handleCharacterSetWord(token))
         return;
     switch (groups_.last().destination) {
@@ -305,7 +313,7 @@ bool RtfParser::handleDestinationWord(const RtfToken& token, bool starred) {
         if (readsWords() && readsDestination(token.text))
             groups_.last().destination = Destination::Read;
         else
-            skipCurrentGroup();
+            skipCurrentGroup(token.text);
         return true;
     }
     GroupState& group = groups_.last();
@@ -512,10 +520,17 @@ void RtfParser::handlePictureData(QStringView hex) {
     picture_.data.truncate(out - picture_.data.constData());
 }
 
-void RtfParser::skipCurrentGroup() {
+void RtfParser::skipCurrentGroup(QStringView word) {
     flushText();
+    const bool inBody =
+        groups_.size() > 1 && groups_[groups_.size() - 2].destination == Destination::Body;
+    const qsizetype start = groups_.last().start;
     groups_.last().destination = Destination::Skip;
     lexer_->skipGroup();
+    const QStringView input = lexer_->input();
+    const qsizetype end = lexer_->position(); // at the group's "}" unless the text stops first
+    if (inBody && start >= 0 && end < input.size())
+        handleSkippedGroup(word, input.sliced(start, end - start + 1));
 }
 
 void RtfParser::appendByte(char byte) {

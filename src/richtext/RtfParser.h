@@ -77,6 +77,15 @@ protected:
     virtual void handleFieldInstruction(const QString& instruction) { Q_UNUSED(instruction) }
     // A picture of the shown text; hidden pictures are left out.
     virtual void handlePicture(const RtfPicture& picture) { Q_UNUSED(picture) }
+    // A destination of the body the parser skipped (a footnote, a bookmark, a header ...),
+    // whole from its "{" to its "}" as it stands in the text, for a reader that keeps it.
+    virtual void handleSkippedGroup(QStringView word, QStringView rtf) {
+        Q_UNUSED(word)
+        Q_UNUSED(rtf)
+    }
+    // The automatic footnote mark (\chftn) of the body, numbered in order. It is no text of the
+    // document: a reader that keeps footnotes shows it.
+    virtual void handleFootnoteMark(int number) { Q_UNUSED(number) }
     // Asked for a destination the parser would skip (list tables, \pn ...): returning true
     // keeps it, and its words and text come to the handlers above like those of the body.
     virtual bool readsDestination(QStringView word) {
@@ -104,6 +113,7 @@ private:
         int unicodeSkip = 1;
         int codePage = -1; // -1: the default font's; 0: the document's
         bool hidden = false;
+        qsizetype start = -1; // where the group's "{" stands in the text
     };
 
     void openGroup();
@@ -119,7 +129,7 @@ private:
     void handleUnicode(int value);
     void handleTextRun(QStringView run);
     void handlePictureData(QStringView hex);
-    void skipCurrentGroup();
+    void skipCurrentGroup(QStringView word);
 
     void appendByte(char byte);
     void flushText();
@@ -134,6 +144,7 @@ private:
     int pendingSkip_ = 0; // fallback characters of the last \uN still to drop
     bool starred_ = false;
     bool groupJustOpened_ = false; // the next token is the first of its group
+    int footnoteMarks_ = 0;
 
     QByteArray pendingBytes_;
     QString pendingText_;

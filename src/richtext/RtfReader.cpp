@@ -1,6 +1,8 @@
 #include "RtfReader.h"
 
+#include "RtfKeptGroup.h"
 #include "RtfParser.h"
+#include "RtfPlainText.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -177,6 +179,31 @@ QByteArray placeholderPicture(QSize size) {
     return png;
 }
 
+// Destinations the editor cannot show that are kept where they stand in the text, and those
+// kept with the whole document; both are written back as they came.
+bool keptInText(QStringView word) {
+    static const QStringView words[] = {u"footnote",  u"annotation", u"atnid",     u"atnauthor",
+                                        u"bkmkstart", u"bkmkend",    u"xe",        u"tc",
+                                        u"txe",       u"rxe",        u"atrfstart", u"atrfend"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+bool keptWithDocument(QStringView word) {
+    static const QStringView words[] = {u"stylesheet", u"info",    u"header", u"headerl",
+                                        u"headerr",    u"headerf", u"footer", u"footerl",
+                                        u"footerr",    u"footerf"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// The text of a destination group, as plain text: what follows its destination word.
+QString groupText(QStringView word, QStringView rtf) {
+    const qsizetype at = rtf.indexOf(QLatin1Char('\\') + word.toString());
+    if (at < 0)
+        return {};
+    return rtfToPlainText(QStringLiteral("{\\rtf1 ") + rtf.sliced(at + 1 + word.size()).toString())
+        .simplified();
+}
+
 QString linkTargetOf(const QString& instruction) {
     static const QRegularExpression hyperlink(
         QStringLiteral(R"re(^HYPERLINK\s+(\\l\s+)?(?:"([^"]*)"|(\S+)))re"),
@@ -208,6 +235,7 @@ public:
         else
             applyParagraphFormat();
         cursor_.endEditBlock();
+        RtfKept::setDocumentGroups(document_, documentGroups_);
     }
 
 protected:
@@ -262,6 +290,30 @@ protected:
         if (state().destination != Section::Body)
             return;
         insertPicture(picture);
+    }
+
+    void handleSkippedGroup(QStringView word, QStringView rtf) override {
+        if (state().destination != Section::Body)
+            return;
+        if (keptWithDocument(word)) {
+            documentGroups_.append(keptGroup(word, rtf));
+        } else if (keptInText(word)) {
+            QTextCharFormat format;
+            format.setObjectType(RtfKept::objectType);
+            format.setProperty(RtfKept::groupProperty, keptGroup(word, rtf).toVariant());
+            insertObject(format);
+            if (word == u"footnote" && lastFootnoteMark_ >= 0)
+                giveFootnoteText(groupText(word, rtf));
+        }
+    }
+
+    void handleFootnoteMark(int number) override {
+        if (state().destination != Section::Body)
+            return;
+        QTextCharFormat format = state().charFormat;
+        format.setObjectType(RtfKept::footnoteMarkType);
+        format.setProperty(RtfKept::footnoteNumberProperty, QString::number(number));
+        lastFootnoteMark_ = insertObject(format);
     }
 
     bool readsDestination(QStringView word) override {
@@ -443,6 +495,41 @@ private:
         } else if (word == u"clvmrg") {
             nextMerge_.vertical = true;
         }
+    }
+
+    // Inserts one object replacement character of `format`; returns where it stands.
+    int insertObject(const QTextCharFormat& format) {
+        settleTable();
+        const int position = cursor_.position();
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        endsWithParagraphMark_ = false;
+        return position;
+    }
+
+    // The footnote that follows a mark is the mark's tool tip.
+    void giveFootnoteText(const QString& text) {
+        QTextCursor mark(document_);
+        mark.setPosition(lastFootnoteMark_);
+        mark.setPosition(lastFootnoteMark_ + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat tip;
+        tip.setToolTip(text);
+        mark.mergeCharFormat(tip);
+        lastFootnoteMark_ = -1;
+    }
+
+    // The group with what its font and colour numbers stand for in this text's tables.
+    RtfKeptGroup keptGroup(QStringView word, QStringView rtf) const {
+        RtfKeptGroup group{word.toString(), rtf.toString(), {}, {}};
+        forEachTableReference(rtf, [&](bool isFont, int number) {
+            if (isFont && fonts().contains(number)) {
+                group.fonts.insert(number, fonts().value(number).name);
+            } else if (!isFont && number >= 0 && number < colors().size()) {
+                const RtfColor& color = colors().at(number);
+                group.colors.insert(
+                    number, color.isAuto ? QColor() : QColor(color.red, color.green, color.blue));
+            }
+        });
+        return group;
     }
 
     void insertText(const QString& text) {
@@ -798,6 +885,8 @@ private:
 
     QTextDocument* document_;
     QTextCursor cursor_;
+    QList<RtfKeptGroup> documentGroups_;
+    int lastFootnoteMark_ = -1; // a mark whose footnote has not come yet
     QList<FormatState> groups_;
     bool endsWithParagraphMark_ = false;
 
@@ -838,6 +927,7 @@ void RtfReader::read(const QString& rtf, QTextDocument* document) {
         edit.endEditBlock();
     } else { // Windows line ends would otherwise give an empty paragraph after each line
         document->setPlainText(QString(rtf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        RtfKept::setDocumentGroups(document, {});
     }
     document->setUndoRedoEnabled(undo);
 }

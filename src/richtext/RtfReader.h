@@ -7,7 +7,10 @@ class QTextDocument;
 // Reads RTF into a QTextDocument: fonts, sizes, colours, character styles, paragraph alignment,
 // indents and spacing, bullets and numbering (\pn and \listtable forms), tables, PNG and JPEG
 // pictures (other picture forms become a grey placeholder of their size), hyperlinks and
-// Unicode. What it does not know is skipped; no input makes it fail.
+// Unicode. Footnotes, annotations, bookmarks and index entries are kept where they stand, and
+// headers, footers, the style sheet and the document information with the document, so that
+// the writer gives them back (see RtfKeptGroup); footnote marks show their numbers. Anything
+// else it does not know is skipped; no input makes it fail.
 class RtfReader {
 public:
     // Replaces the content of `document`. A text that is not RTF is taken as plain text, one

@@ -1,5 +1,7 @@
 #include "RtfWriter.h"
 
+#include "RtfKeptGroup.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -108,9 +110,12 @@ public:
     QString write() {
         body_.reserve(document_.characterCount() * 4); // room for the markup, in one piece
         writeFrame(document_.rootFrame());
+        QString documentGroups;
+        for (const RtfKeptGroup& group : RtfKept::documentGroups(document_))
+            documentGroups += keptGroupText(group) + QLatin1Char('\n');
         QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n");
         rtf += fontTable() + colorTable() + listTables();
-        rtf += body_;
+        rtf += documentGroups + body_;
         rtf += QStringLiteral("}\n");
         return rtf;
     }
@@ -258,6 +263,8 @@ private:
             if (format.isImageFormat()) {
                 for (qsizetype i = 0; i < fragment.length(); ++i)
                     writePicture(format.toImageFormat());
+            } else if (RtfKept::isKeptGroup(format) || RtfKept::isFootnoteMark(format)) {
+                writeKeptObjects(fragment);
             } else {
                 body_ += QLatin1Char('{') + characterProperties(format) + QLatin1Char(' ') +
                          escaped(fragment.text()) + QLatin1Char('}');
@@ -265,6 +272,31 @@ private:
         }
         if (!link.isEmpty())
             body_ += QStringLiteral("}}}");
+    }
+
+    // A kept group or footnote mark is its own character; text typed beside one may share its
+    // format, and is written as text.
+    void writeKeptObjects(const QTextFragment& fragment) {
+        const QTextCharFormat format = fragment.charFormat();
+        const QString object =
+            RtfKept::isKeptGroup(format)
+                ? keptGroupText(RtfKeptGroup::fromVariant(format.property(RtfKept::groupProperty)))
+                : QLatin1Char('{') + characterProperties(format) + QStringLiteral("\\chftn}");
+        QTextCharFormat textFormat = format;
+        textFormat.setObjectType(QTextFormat::NoObject);
+        for (const QChar c : fragment.text()) {
+            if (c == QChar::ObjectReplacementCharacter)
+                body_ += object;
+            else
+                body_ += QLatin1Char('{') + characterProperties(textFormat) + QLatin1Char(' ') +
+                         escaped(QStringView(&c, 1)) + QLatin1Char('}');
+        }
+    }
+
+    QString keptGroupText(const RtfKeptGroup& group) {
+        return group.renumbered(
+            [this](const QString& font) { return fontIndex(font); },
+            [this](const QColor& color) { return color.isValid() ? colorIndex(color) : 0; });
     }
 
     QString characterProperties(const QTextCharFormat& format) {

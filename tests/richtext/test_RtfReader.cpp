@@ -264,7 +264,9 @@ TEST(RtfReader, TextOfOtherFormsAndDestinations) {
     for (const Case& c : cases) {
         QTextDocument document;
         RtfReader::read(rtf(c.rtf), &document);
-        EXPECT_EQ(document.toPlainText(), QString::fromUtf16(c.text)) << c.rtf;
+        // What the editor cannot show (a footnote, a bookmark) is kept as an invisible object.
+        const QString shown = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+        EXPECT_EQ(shown, QString::fromUtf16(c.text)) << c.rtf;
     }
 }
 

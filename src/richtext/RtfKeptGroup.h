@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTextFormat>
+#include <QVariant>
+
+#include <functional>
+
+class QTextDocument;
+
+// A group of an RTF text that the editor cannot show, kept so that it is written back as it
+// came: a footnote, an annotation, a bookmark, an index entry (kept where it stands in the text)
+// or a header, footer, style sheet or document information (kept with the document).
+//
+// Its font and colour numbers refer to the tables of the text it came from, so the group keeps
+// what each number stands for, and the writer renumbers them into the tables it writes.
+struct RtfKeptGroup {
+    QString word;              // the destination: "footnote", "bkmkstart", "header" ...
+    QString rtf;               // the whole group, from its "{" to its "}"
+    QHash<int, QString> fonts; // \fN: the font's name
+    QHash<int, QColor> colors; // \cfN, \cbN, \highlightN ...: the colour (invalid: automatic)
+
+    QVariant toVariant() const;
+    static RtfKeptGroup fromVariant(const QVariant& value);
+
+    // The group with each font and colour number replaced by the writer's number for it.
+    QString renumbered(const std::function<int(const QString& font)>& fontNumber,
+                       const std::function<int(const QColor& color)>& colorNumber) const;
+};
+
+// How a kept group sits in a document: a character of its own (the object replacement
+// character) whose format carries the group. The editor shows nothing for it; deleting the
+// character deletes the group. An automatic footnote mark (\chftn) is such a character too,
+// shown as its number (with the footnote's text as its tool tip) and written back as the mark.
+namespace RtfKept {
+constexpr int objectType = QTextFormat::UserObject + 1;
+constexpr int footnoteMarkType = QTextFormat::UserObject + 2;
+constexpr int groupProperty = QTextFormat::UserProperty + 1;
+constexpr int footnoteNumberProperty = QTextFormat::UserProperty + 2;
+
+bool isKeptGroup(const QTextFormat& format);
+bool isFootnoteMark(const QTextFormat& format);
+// Makes the document's layout draw footnote marks; without it they take no room.
+void showFootnoteMarks(QTextDocument* document);
+// For a document leaving RTF (HTML, plain text): kept groups are taken out and footnote marks
+// become their numbers as raised text.
+void replaceKeptObjects(QTextDocument* document);
+// The groups kept with the whole document (headers, footers, style sheet ...), in their order.
+QList<RtfKeptGroup> documentGroups(const QTextDocument& document);
+void setDocumentGroups(QTextDocument* document, const QList<RtfKeptGroup>& groups);
+} // namespace RtfKept
+
+// The font and colour references of an RTF text: each control word that names an entry of the
+// font table or the colour table, with its number.
+void forEachTableReference(QStringView rtf,
+                           const std::function<void(bool isFont, int number)>& reference);
