@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QUrl>
@@ -79,10 +80,22 @@ void NoteTextEdit::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
+// The RTF on the clipboard holds the selection's pictures, whose data the Note keeps as
+// resources of its document.
 QMimeData* NoteTextEdit::createMimeDataFromSelection() const {
     QMimeData* data = QTextEdit::createMimeDataFromSelection();
     QTextDocument selection;
     QTextCursor(&selection).insertFragment(textCursor().selection());
+    for (QTextBlock block = selection.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            selection.addResource(QTextDocument::ImageResource, name,
+                                  document()->resource(QTextDocument::ImageResource, name));
+        }
+    }
     data->setData(rtfMimeTypes[0], RtfWriter::write(selection).toLatin1());
     return data;
 }

@@ -568,3 +568,22 @@ TEST_F(NoteDetailsEditorTest, TheClipboardCarriesRtfAndPicturesAndAddressesArePa
     EXPECT_TRUE(shown.contains(QStringLiteral("link https://example.org/parish")))
         << shown.toStdString();
 }
+
+// The RTF a copy puts on the clipboard, for other programs, carries the selected pictures.
+TEST_F(NoteDetailsEditorTest, TheCopiedRtfCarriesThePictures) {
+    NoteDetailsEditor& editor = editNote(QStringLiteral("{\\rtf1 Baptism register\\par}"));
+    NoteTextEdit* rve = editor.rve;
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    rve->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setImage(picture);
+    rve->paste();
+    rve->selectAll();
+    rve->copy();
+    const QString copied = QString::fromLatin1(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf")));
+    QTextDocument pasted;
+    RtfReader::read(copied, &pasted);
+    const QString shown = dumpDocument(pasted);
+    EXPECT_TRUE(shown.contains(QStringLiteral("image 12.0x8.0"))) << shown.toStdString();
+}
