@@ -14,12 +14,12 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <memory>
+
 namespace {
 
 const QString rtfMimeTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
                                 QStringLiteral("text/richtext")};
-// Qt's own form of rich text, which the editor copies and pastes without loss.
-const QString ownMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 QString rtfOf(const QMimeData* source) {
     for (const QString& type : rtfMimeTypes) {
@@ -27,6 +27,21 @@ QString rtfOf(const QMimeData* source) {
             return QString::fromLatin1(source->data(type));
     }
     return {};
+}
+
+// Gives `target` the data, kept in `data`, of the pictures that `pictures` shows: a copied
+// fragment carries a picture's name, not its data.
+void copyPictures(const QTextDocument& pictures, const QTextDocument& data, QTextDocument* target) {
+    for (QTextBlock block = pictures.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            target->addResource(QTextDocument::ImageResource, name,
+                                data.resource(QTextDocument::ImageResource, name));
+        }
+    }
 }
 
 } // namespace
@@ -80,22 +95,17 @@ void NoteTextEdit::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
-// The RTF on the clipboard holds the selection's pictures, whose data the Note keeps as
-// resources of its document.
+// The clipboard gets Qt's forms of the selection and RTF. Qt's own clipboard data lists only
+// the forms it makes itself, so they are copied into plain clipboard data beside the RTF, which
+// holds the selection's pictures (their data are resources of the Note's document).
 QMimeData* NoteTextEdit::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    const std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    for (const QString& format : own->formats())
+        data->setData(format, own->data(format));
     QTextDocument selection;
     QTextCursor(&selection).insertFragment(textCursor().selection());
-    for (QTextBlock block = selection.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QUrl name(format.toImageFormat().name());
-            selection.addResource(QTextDocument::ImageResource, name,
-                                  document()->resource(QTextDocument::ImageResource, name));
-        }
-    }
+    copyPictures(selection, *document(), &selection);
     data->setData(rtfMimeTypes[0], RtfWriter::write(selection).toLatin1());
     return data;
 }
@@ -105,14 +115,13 @@ bool NoteTextEdit::canInsertFromMimeData(const QMimeData* source) const {
            QTextEdit::canInsertFromMimeData(source);
 }
 
+// RTF comes first: it is the form a Note is stored in, so what is pasted from a Note keeps
+// what the Note keeps (pictures, footnotes, bookmarks).
 void NoteTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasFormat(ownMimeType)) {
-        QTextEdit::insertFromMimeData(source);
-        return;
-    }
     if (const QString rtf = rtfOf(source); !rtf.isEmpty()) {
         QTextDocument pasted;
         RtfReader::read(rtf, &pasted);
+        copyPictures(pasted, pasted, document());
         textCursor().insertFragment(QTextDocumentFragment(&pasted));
         return;
     }

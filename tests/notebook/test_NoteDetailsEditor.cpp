@@ -569,21 +569,30 @@ TEST_F(NoteDetailsEditorTest, TheClipboardCarriesRtfAndPicturesAndAddressesArePa
         << shown.toStdString();
 }
 
-// The RTF a copy puts on the clipboard, for other programs, carries the selected pictures.
-TEST_F(NoteDetailsEditorTest, TheCopiedRtfCarriesThePictures) {
-    NoteDetailsEditor& editor = editNote(QStringLiteral("{\\rtf1 Baptism register\\par}"));
+// The clipboard offers the copied text as RTF too, with its pictures, and what is copied from a
+// Note and pasted into a Note keeps what the Note keeps: its footnotes and its pictures, byte
+// for byte.
+TEST_F(NoteDetailsEditorTest, CopyAndPasteBetweenNotesKeepsFootnotesAndPictures) {
+    NoteDetailsEditor& editor = editNote(QStringLiteral(
+        "{\\rtf1 Born 1850{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Parish register.}"
+        " at home.\\par}"));
     NoteTextEdit* rve = editor.rve;
     QImage picture(12, 8, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     rve->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setImage(picture);
     rve->paste();
+
     rve->selectAll();
     rve->copy();
-    const QString copied = QString::fromLatin1(
-        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf")));
-    QTextDocument pasted;
-    RtfReader::read(copied, &pasted);
-    const QString shown = dumpDocument(pasted);
-    EXPECT_TRUE(shown.contains(QStringLiteral("image 12.0x8.0"))) << shown.toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+    rve->moveCursor(QTextCursor::End);
+    rve->paste();
+    const QString rtf = editor.rtf();
+    EXPECT_EQ(rtf.count(QStringLiteral("\\chftn}{\\footnote")), 2) << rtf.toStdString();
+    QStringList pictures;
+    for (qsizetype at = rtf.indexOf(u"\\pngblip"); at >= 0; at = rtf.indexOf(u"\\pngblip", at + 1))
+        pictures.append(rtf.mid(at, rtf.indexOf(u'}', at) - at).section(u'\n', 1).remove(u'\n'));
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
