@@ -273,6 +273,27 @@ int runNotebooks(AppState& state, const QStringList& arguments) {
     });
 }
 
+// pelmar locations: the Location master by name, with how many Address Book entries use each.
+int runLocations(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("locations"), arguments);
+    // A directory without a database has no locations; looking must not create the file.
+    if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
+        return 0;
+    return withDataModule(state, [](Tdm& dm) {
+        for (Statement locations = dm.dBase.prepare(QStringLiteral(
+                 "SELECT l.LID, l.LOCATION, l.POSTALCODE, l.LATITUDEDEC, l.LONGITUDEDEC, (SELECT "
+                 "count(*) FROM peladm a WHERE a.LID = l.LID) FROM pelloc l ORDER BY l.LOCATION, "
+                 "l.LID"));
+             locations.next();) {
+            printRecord({QString::number(locations.int64(0)), locations.value(1).toString(),
+                         locations.value(2).toString(), locations.value(3).toString(),
+                         locations.value(4).toString(), QString::number(locations.int64(5))});
+        }
+        return 0;
+    });
+}
+
 int runLoadSample(AppState& state, const QStringList& arguments) {
     if (!arguments.isEmpty())
         return refuseArguments(QStringLiteral("load-sample"), arguments);
@@ -469,6 +490,11 @@ const std::vector<Command>& commands() {
          QStringLiteral("List the Notebooks by name: NBID, name, default flag (1 or 0) and "
                         "number of Notes, separated by tabs."),
          runNotebooks},
+        {QStringLiteral("locations"), QString(),
+         QStringLiteral("List the Location master by name: LID, location, postal code, latitude "
+                        "and longitude in decimal degrees and number of Address Book entries, "
+                        "separated by tabs."),
+         runLocations},
         {QStringLiteral("load-sample"), QString(),
          QStringLiteral("Load the sample Notebook \"Sample\" from sample.zip beside the program."),
          runLoadSample},

@@ -116,6 +116,10 @@ void DetailWindow::addRow(const QString& label, QWidget* editor) {
     form_->addRow(label, editor);
 }
 
+void DetailWindow::addWidget(QWidget* widget) {
+    form_->addRow(widget);
+}
+
 QLineEdit* DetailWindow::addText(const char* name, const QString& label, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
@@ -216,10 +220,14 @@ void DetailWindow::saveExecute() {
         return;
     if (runReportingErrors([this] {
             beforeSave();
-            dataset_.post();
+            postRow();
         }) &&
         !dataset_.editing())
         setEditingButtons(false);
+}
+
+void DetailWindow::postRow() {
+    dataset_.post();
 }
 
 void DetailWindow::cancelExecute() {

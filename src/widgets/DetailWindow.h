@@ -67,6 +67,8 @@ protected:
                         const QStringList& items);
     QPlainTextEdit* addMemo(const char* name, const QString& label, const QString& field);
     void addRow(const QString& label, QWidget* editor);
+    // A widget across the whole form: a group of editors, a panel.
+    void addWidget(QWidget* widget);
     // The editor that takes the focus when a row is started.
     void setFirstEditor(QWidget* editor) { firstEditor_ = editor; }
 
@@ -77,6 +79,9 @@ protected:
     virtual void beforeSave() {}
     // Runs before the pending row is cancelled by the Cancel button.
     virtual void beforeCancel() {}
+    // Stores the pending row; a window whose rows other tables copy overrides it to bring them
+    // in step in the same transaction.
+    virtual void postRow();
 
     // Starts a new row: empty, or a copy of the current row.
     void startRow(bool copy);
