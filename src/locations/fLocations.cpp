@@ -45,7 +45,7 @@ TfmLocations::TfmLocations(AppState& state, Tdm& dm,
     gLocations = new ListPage({.name = "gLocations",
                                .viewName = "gLocationsTV",
                                .dataset = dm_.tbLocations,
-                               .columns = {{"LID", "ID"}, {"Location"}},
+                               .columns = {{"LID", "ID"}, {"Location", "Location"}},
                                .hidden = {"LID"},
                                .fixed = {"LID", "Location"},
                                .searchColumn = "Location",
@@ -97,6 +97,9 @@ void TfmLocations::showEvent(QShowEvent* event) {
          {aLocationNew, aLocationDelete, aLocationDetails, aLocationMap, aLocationMerge})
         managing->setVisible(!selecting);
     aLocationSelect->setVisible(selecting);
+    // The side panel's buttons show only the commands of the mode.
+    for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setVisible(button->defaultAction() && button->defaultAction()->isVisible());
     lblSelect->setText(selecting ? QStringLiteral("Highlight the location required then click "
                                                   "on the SELECT button to choose.")
                                  : QStringLiteral("Double click on row to EDIT "));
