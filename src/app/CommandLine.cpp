@@ -255,13 +255,22 @@ std::optional<QString> notebookNameArgument(const QString& command, const QStrin
     return std::nullopt;
 }
 
-int runNotebooks(AppState& state, const QStringList& arguments) {
+// A list command: it takes no arguments, and lists nothing from a directory without a database
+// (looking must not create the file).
+int runList(AppState& state, const QString& command, const QStringList& arguments,
+            const std::function<void(Tdm&)>& list) {
     if (!arguments.isEmpty())
-        return refuseArguments(QStringLiteral("notebooks"), arguments);
-    // A directory without a database has no Notebooks; looking must not create the file.
+        return refuseArguments(command, arguments);
     if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
         return 0;
-    return withDataModule(state, [](Tdm& dm) {
+    return withDataModule(state, [&](Tdm& dm) {
+        list(dm);
+        return 0;
+    });
+}
+
+int runNotebooks(AppState& state, const QStringList& arguments) {
+    return runList(state, QStringLiteral("notebooks"), arguments, [](Tdm& dm) {
         for (Statement notebooks = dm.dBase.prepare(QStringLiteral(
                  "SELECT c.NBID, c.Name, coalesce(c.\"Default\", 0), (SELECT count(*) FROM pelmar "
                  "m WHERE m.NBID = c.NBID) FROM pelcfg c ORDER BY c.Name, c.NBID"));
@@ -269,18 +278,12 @@ int runNotebooks(AppState& state, const QStringList& arguments) {
             printRecord({QString::number(notebooks.int64(0)), notebooks.value(1).toString(),
                          QString::number(notebooks.int64(2)), QString::number(notebooks.int64(3))});
         }
-        return 0;
     });
 }
 
 // pelmar locations: the Location master by name, with how many Address Book entries use each.
 int runLocations(AppState& state, const QStringList& arguments) {
-    if (!arguments.isEmpty())
-        return refuseArguments(QStringLiteral("locations"), arguments);
-    // A directory without a database has no locations; looking must not create the file.
-    if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
-        return 0;
-    return withDataModule(state, [](Tdm& dm) {
+    return runList(state, QStringLiteral("locations"), arguments, [](Tdm& dm) {
         for (Statement locations = dm.dBase.prepare(QStringLiteral(
                  "SELECT l.LID, l.LOCATION, l.POSTALCODE, l.LATITUDEDEC, l.LONGITUDEDEC, (SELECT "
                  "count(*) FROM peladm a WHERE a.LID = l.LID) FROM pelloc l ORDER BY l.LOCATION, "
@@ -290,7 +293,6 @@ int runLocations(AppState& state, const QStringList& arguments) {
                          locations.value(2).toString(), locations.value(3).toString(),
                          locations.value(4).toString(), QString::number(locations.int64(5))});
         }
-        return 0;
     });
 }
 

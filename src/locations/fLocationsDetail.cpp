@@ -84,15 +84,6 @@ int TfmLocationsDetail::windowMode(LocationDetailMode mode) {
 
 // Editors ------------------------------------------------------------------------------------
 
-QLineEdit* TfmLocationsDetail::textEditor(const char* name, const QString& field) {
-    auto* editor = new QLineEdit(this);
-    editor->setObjectName(QString::fromLatin1(name));
-    if (const int size = dataset().field(field).size; size > 0)
-        editor->setMaxLength(size);
-    binder()->bindText(editor, field);
-    return editor;
-}
-
 QGroupBox* TfmLocationsDetail::buildLocationGroup() {
     auto* group = new QGroupBox(QStringLiteral(" Location "), this);
     group->setObjectName(QStringLiteral("grpLocation"));
@@ -119,16 +110,10 @@ QGroupBox* TfmLocationsDetail::buildLocationGroup() {
 
 QComboBox* TfmLocationsDetail::directionEditor(const char* name, const QString& field,
                                                const QString& letters) {
-    auto* editor = new QComboBox(this);
-    editor->setObjectName(QString::fromLatin1(name));
-    editor->setEditable(true);
-    editor->setInsertPolicy(QComboBox::NoInsert);
-    editor->addItems({letters.left(1), letters.right(1)});
-    editor->lineEdit()->setMaxLength(1);
+    QComboBox* editor = comboEditor(name, field, {letters.left(1), letters.right(1)});
     editor->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[%1]?").arg(letters + letters.toLower())), editor));
     editor->setMaximumWidth(editor->fontMetrics().averageCharWidth() * 8);
-    binder()->bindComboText(editor, field);
     return editor;
 }
 

@@ -74,7 +74,6 @@ private:
         double decimal;
     };
 
-    QLineEdit* textEditor(const char* name, const QString& field);
     QGroupBox* buildLocationGroup();
     QGroupBox* buildCoordinatesGroup();
     QComboBox* directionEditor(const char* name, const QString& field, const QString& letters);

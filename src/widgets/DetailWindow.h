@@ -58,6 +58,10 @@ protected:
     QPushButton* addCommandButton(const char* name, const QString& caption);
     QPushButton* addCancelButton(const char* name, const QString& caption);
 
+    // Editors bound to the dataset's fields, for a layout of the window's own: a text as long
+    // as the field allows, an editable combo box of `items`.
+    QLineEdit* textEditor(const char* name, const QString& field);
+    QComboBox* comboEditor(const char* name, const QString& field, const QStringList& items);
     // Editors bound to the dataset's fields, in a labelled row each.
     QLineEdit* addText(const char* name, const QString& label, const QString& field);
     QLineEdit* addInteger(const char* name, const QString& label, const QString& field);
