@@ -45,7 +45,7 @@ struct Locations : TempDataDirectory {
     // The location to merge, with its entries and Events, made anew for each iteration.
     qint64 prepareSource() {
         Transaction transaction(dm.dBase);
-        dm.dBase.run(QStringLiteral("DELETE FROM peladm WHERE CITY = 'Bath'"));
+        dm.dBase.run(QStringLiteral("DELETE FROM peladm WHERE SHORTNAME LIKE 'Bath office %'"));
         dm.dBase.run(QStringLiteral("DELETE FROM pelevt"));
         dm.dBase.run(QStringLiteral("DELETE FROM pelloc WHERE LOCATION = ?"), {source});
         const qint64 lid = addLocation(source, QStringLiteral("Bath"));
