@@ -255,13 +255,22 @@ std::optional<QString> notebookNameArgument(const QString& command, const QStrin
     return std::nullopt;
 }
 
-int runNotebooks(AppState& state, const QStringList& arguments) {
+// A list command: it takes no arguments, and lists nothing from a directory without a database
+// (looking must not create the file).
+int runList(AppState& state, const QString& command, const QStringList& arguments,
+            const std::function<void(Tdm&)>& list) {
     if (!arguments.isEmpty())
-        return refuseArguments(QStringLiteral("notebooks"), arguments);
-    // A directory without a database has no Notebooks; looking must not create the file.
+        return refuseArguments(command, arguments);
     if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
         return 0;
-    return withDataModule(state, [](Tdm& dm) {
+    return withDataModule(state, [&](Tdm& dm) {
+        list(dm);
+        return 0;
+    });
+}
+
+int runNotebooks(AppState& state, const QStringList& arguments) {
+    return runList(state, QStringLiteral("notebooks"), arguments, [](Tdm& dm) {
         for (Statement notebooks = dm.dBase.prepare(QStringLiteral(
                  "SELECT c.NBID, c.Name, coalesce(c.\"Default\", 0), (SELECT count(*) FROM pelmar "
                  "m WHERE m.NBID = c.NBID) FROM pelcfg c ORDER BY c.Name, c.NBID"));
@@ -269,7 +278,21 @@ int runNotebooks(AppState& state, const QStringList& arguments) {
             printRecord({QString::number(notebooks.int64(0)), notebooks.value(1).toString(),
                          QString::number(notebooks.int64(2)), QString::number(notebooks.int64(3))});
         }
-        return 0;
+    });
+}
+
+// pelmar locations: the Location master by name, with how many Address Book entries use each.
+int runLocations(AppState& state, const QStringList& arguments) {
+    return runList(state, QStringLiteral("locations"), arguments, [](Tdm& dm) {
+        for (Statement locations = dm.dBase.prepare(QStringLiteral(
+                 "SELECT l.LID, l.LOCATION, l.POSTALCODE, l.LATITUDEDEC, l.LONGITUDEDEC, (SELECT "
+                 "count(*) FROM peladm a WHERE a.LID = l.LID) FROM pelloc l ORDER BY l.LOCATION, "
+                 "l.LID"));
+             locations.next();) {
+            printRecord({QString::number(locations.int64(0)), locations.value(1).toString(),
+                         locations.value(2).toString(), locations.value(3).toString(),
+                         locations.value(4).toString(), QString::number(locations.int64(5))});
+        }
     });
 }
 
@@ -469,6 +492,11 @@ const std::vector<Command>& commands() {
          QStringLiteral("List the Notebooks by name: NBID, name, default flag (1 or 0) and "
                         "number of Notes, separated by tabs."),
          runNotebooks},
+        {QStringLiteral("locations"), QString(),
+         QStringLiteral("List the Location master by name: LID, location, postal code, latitude "
+                        "and longitude in decimal degrees and number of Address Book entries, "
+                        "separated by tabs."),
+         runLocations},
         {QStringLiteral("load-sample"), QString(),
          QStringLiteral("Load the sample Notebook \"Sample\" from sample.zip beside the program."),
          runLoadSample},

@@ -7,6 +7,7 @@
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
+#include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
@@ -103,6 +104,9 @@ void TfmMain::buildActions() {
         {&aPeople, "aPeople", "People", "", noKey, nullptr, show(People), "Hidden modules"},
         {&aForms, "aForms", "Forms", "View the Forms list", noKey, nullptr, nullptr,
          "Hidden modules"},
+        {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
+         [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
+         "Tools"},
         {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
          [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",

@@ -77,7 +77,7 @@ public:
     QAction *aOpen, *ResetPAth, *FileExit1;
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
-    QAction *SystemConfiguration, *aGettingStarted;
+    QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted;
     QToolBar *ModulesBar, *NotebookManagerBar, *NoteBar;
     QProgressBar* ProgressBar;
 

@@ -565,11 +565,11 @@ void Tdm::attachRules() {
     };
 
     tbLocations->beforePost = [](Dataset& ds) {
-        const QString comma = QStringLiteral(",");
-        ds.setValue(QStringLiteral("Location"), ds.text(QStringLiteral("City")) + comma +
-                                                    ds.text(QStringLiteral("Parish")) + comma +
-                                                    ds.text(QStringLiteral("State")) + comma +
-                                                    ds.text(QStringLiteral("Country")));
+        ds.setValue(QStringLiteral("Location"),
+                    composedLocation(ds.text(QStringLiteral("City")),
+                                     ds.text(QStringLiteral("Parish")),
+                                     ds.text(QStringLiteral("State")),
+                                     ds.text(QStringLiteral("Country"))));
     };
     tbLocations->onPostError = [](Dataset& ds, const SqlError&) {
         ds.cancel();
@@ -588,6 +588,11 @@ void Tdm::attachRules() {
         QStringLiteral("Duplicate Category"),
         QStringLiteral("The Category entered already exists.\r\nPlease amend the Category Name "
                        "to make it unique."));
+}
+
+QString Tdm::composedLocation(const QString& city, const QString& parish, const QString& state,
+                              const QString& country) {
+    return QStringList{city, parish, state, country}.join(QLatin1Char(','));
 }
 
 QString Tdm::personNameRequired() {

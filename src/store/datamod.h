@@ -26,6 +26,10 @@ public:
 
     // Why an included person's row was refused.
     static QString personNameRequired();
+    // The name a location is stored and found under: its parts joined by commas, empty parts
+    // left empty (",,,England").
+    static QString composedLocation(const QString& city, const QString& parish,
+                                    const QString& state, const QString& country);
 
     // A dataset by its name ("tbNote", "dqMisc"); throws DatasetError for an unknown name.
     Dataset& dataset(const QString& name) const;

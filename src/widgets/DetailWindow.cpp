@@ -116,13 +116,22 @@ void DetailWindow::addRow(const QString& label, QWidget* editor) {
     form_->addRow(label, editor);
 }
 
-QLineEdit* DetailWindow::addText(const char* name, const QString& label, const QString& field) {
+void DetailWindow::addWidget(QWidget* widget) {
+    form_->addRow(widget);
+}
+
+QLineEdit* DetailWindow::textEditor(const char* name, const QString& field) {
     auto* editor = new QLineEdit(this);
     editor->setObjectName(QString::fromLatin1(name));
     const int size = dataset_.fieldIndex(field) >= 0 ? dataset_.field(field).size : 0;
     if (size > 0)
         editor->setMaxLength(size);
     binder_->bindText(editor, field);
+    return editor;
+}
+
+QLineEdit* DetailWindow::addText(const char* name, const QString& label, const QString& field) {
+    QLineEdit* editor = textEditor(name, field);
     addRow(label, editor);
     return editor;
 }
@@ -143,8 +152,8 @@ QLineEdit* DetailWindow::addDate(const char* name, const QString& label, const Q
     return editor;
 }
 
-QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const QString& field,
-                                  const QStringList& items) {
+QComboBox* DetailWindow::comboEditor(const char* name, const QString& field,
+                                     const QStringList& items) {
     auto* editor = new QComboBox(this);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setEditable(true);
@@ -154,6 +163,12 @@ QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const 
     if (size > 0)
         editor->lineEdit()->setMaxLength(size);
     binder_->bindComboText(editor, field);
+    return editor;
+}
+
+QComboBox* DetailWindow::addCombo(const char* name, const QString& label, const QString& field,
+                                  const QStringList& items) {
+    QComboBox* editor = comboEditor(name, field, items);
     addRow(label, editor);
     return editor;
 }
@@ -216,10 +231,14 @@ void DetailWindow::saveExecute() {
         return;
     if (runReportingErrors([this] {
             beforeSave();
-            dataset_.post();
+            postRow();
         }) &&
         !dataset_.editing())
         setEditingButtons(false);
+}
+
+void DetailWindow::postRow() {
+    dataset_.post();
 }
 
 void DetailWindow::cancelExecute() {

@@ -58,6 +58,10 @@ protected:
     QPushButton* addCommandButton(const char* name, const QString& caption);
     QPushButton* addCancelButton(const char* name, const QString& caption);
 
+    // Editors bound to the dataset's fields, for a layout of the window's own: a text as long
+    // as the field allows, an editable combo box of `items`.
+    QLineEdit* textEditor(const char* name, const QString& field);
+    QComboBox* comboEditor(const char* name, const QString& field, const QStringList& items);
     // Editors bound to the dataset's fields, in a labelled row each.
     QLineEdit* addText(const char* name, const QString& label, const QString& field);
     QLineEdit* addInteger(const char* name, const QString& label, const QString& field);
@@ -67,6 +71,8 @@ protected:
                         const QStringList& items);
     QPlainTextEdit* addMemo(const char* name, const QString& label, const QString& field);
     void addRow(const QString& label, QWidget* editor);
+    // A widget across the whole form: a group of editors, a panel.
+    void addWidget(QWidget* widget);
     // The editor that takes the focus when a row is started.
     void setFirstEditor(QWidget* editor) { firstEditor_ = editor; }
 
@@ -77,6 +83,9 @@ protected:
     virtual void beforeSave() {}
     // Runs before the pending row is cancelled by the Cancel button.
     virtual void beforeCancel() {}
+    // Stores the pending row; a window whose rows other tables copy overrides it to bring them
+    // in step in the same transaction.
+    virtual void postRow();
 
     // Starts a new row: empty, or a copy of the current row.
     void startRow(bool copy);
