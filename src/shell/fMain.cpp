@@ -4,6 +4,7 @@
 #include "NotebookManagerPanel.h"
 #include "NotebookOperations.h"
 #include "OpenLink.h"
+#include "addressbook/fAddressBook.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
@@ -336,7 +337,8 @@ QWidget* TfmMain::createModule(int module) {
     case Categories:
         return new HeaderOnlyModule(QStringLiteral("Categories"));
     case AddressBook:
-        return new HeaderOnlyModule(QStringLiteral("Address Book"));
+        return new TfmAddressBook(
+            state_, dm_, {.showMap = [this](const QString& location) { ShowMap(location); }});
     case Sources:
         return new HeaderOnlyModule(QStringLiteral("Sources"));
     case Events:
