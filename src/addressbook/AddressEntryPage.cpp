@@ -1,6 +1,7 @@
 #include "AddressEntryPage.h"
 
 #include "store/Dataset.h"
+#include "store/TableLayout.h"
 #include "widgets/FieldBinder.h"
 #include "widgets/Icons.h"
 
@@ -14,6 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The characters a column of the entries' table holds.
+int columnWidth(const QString& field) {
+    return findLayout(u"peladm")->findColumn(field)->width;
+}
 
 QWidget* withButton(QWidget* editor, QWidget* button) {
     auto* row = new QWidget;
@@ -38,7 +44,6 @@ QFormLayout* formColumn() {
 
 AddressEntryPage::AddressEntryPage(Dataset& entries, QWidget* parent)
     : QWidget(parent)
-    , entries_(entries)
     , binder_(new FieldBinder(&entries, this)) {
     setObjectName(QStringLiteral("tsRepository"));
     dbeSName = addText("dbeSName", "sname");
@@ -102,7 +107,7 @@ QLineEdit* AddressEntryPage::addText(const char* name, const char* field) {
     auto* editor = new QLineEdit;
     editor->setObjectName(QString::fromLatin1(name));
     const QString fieldName = QString::fromLatin1(field);
-    editor->setMaxLength(entries_.field(fieldName).size);
+    editor->setMaxLength(columnWidth(fieldName));
     binder_->bindText(editor, fieldName);
     return editor;
 }
@@ -116,7 +121,7 @@ QComboBox* AddressEntryPage::addCombo(const char* name, const char* field,
     for (const char* item : items)
         editor->addItem(QString::fromLatin1(item));
     const QString fieldName = QString::fromLatin1(field);
-    editor->lineEdit()->setMaxLength(entries_.field(fieldName).size);
+    editor->lineEdit()->setMaxLength(columnWidth(fieldName));
     binder_->bindComboText(editor, fieldName);
     return editor;
 }

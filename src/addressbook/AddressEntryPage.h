@@ -38,6 +38,5 @@ private:
     QComboBox* addCombo(const char* name, const char* field,
                         std::initializer_list<const char*> items);
 
-    Dataset& entries_;
     FieldBinder* binder_;
 };

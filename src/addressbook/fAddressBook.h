@@ -19,10 +19,10 @@ class Tdm;
 // What the Address Book asks of the main window that shows it.
 struct AddressBookHost {
     // Shows a location text on the web map.
-    std::function<void(const QString& location)> showMap;
+    std::function<void(const QString& location)> showMap = {};
     // Lets the user choose a location of the Location master: its LID, 0 when none was chosen.
     // Without it the city editor offers no choice.
-    std::function<qint64()> pickLocation;
+    std::function<qint64()> pickLocation = {};
 };
 
 // The Address Book module: the repositories, organisations and people the researcher deals
