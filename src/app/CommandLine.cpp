@@ -440,7 +440,10 @@ int runAddressBook(AppState& state, const QStringList& arguments) {
     if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
         return 0;
     return withDataModule(state, [&](Tdm& dm) {
-        for (const AddressBookEntry& entry : addressBookEntries(dm, searchText)) {
+        const std::vector<AddressBookEntry> entries = addressBookEntries(dm, searchText);
+        if (searchText && entries.empty())
+            ShowNoRecordsFound();
+        for (const AddressBookEntry& entry : entries) {
             printRecord({QString::number(entry.cid), entry.shortName, entry.name, entry.city,
                          entry.country, entry.type});
         }
