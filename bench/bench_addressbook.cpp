@@ -60,17 +60,6 @@ double secondsPerIteration(benchmark::State& state, Work work) {
     return total / double(state.iterations());
 }
 
-void readRows(Statement& rows) {
-    std::vector<QVariantList> read;
-    while (rows.next()) {
-        QVariantList row;
-        for (int c = 0; c < rows.columnCount(); ++c)
-            row << rows.value(c);
-        read.push_back(std::move(row));
-    }
-    benchmark::DoNotOptimize(read.size());
-}
-
 // The baseline of opening: the repository list's first screen, read by a query of its own.
 void BM_BareFirstScreen(benchmark::State& state) {
     Database& db = data().dm.dBase;
