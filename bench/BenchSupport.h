@@ -51,19 +51,24 @@ inline QString censusRtfBody() {
                           "three children.\\par}'");
 }
 
+// Reads every value of a query's rows into memory, as a baseline of reading them.
+inline void readRows(Statement& query) {
+    std::vector<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int c = 0; c < query.columnCount(); ++c)
+            row << query.value(c);
+        rows.push_back(std::move(row));
+    }
+    benchmark::DoNotOptimize(rows.size());
+}
+
 // The baseline of the list benchmarks: every column of every Note of Notebook `nbid`, read into
 // memory.
 inline void readAllNotes(Database& db, qint64 nbid) {
     Statement all = db.prepare(
         QStringLiteral("SELECT * FROM pelmar WHERE NBID = ? ORDER BY NBID, ITEM"), {nbid});
-    std::vector<QVariantList> rows;
-    while (all.next()) {
-        QVariantList row;
-        for (int c = 0; c < all.columnCount(); ++c)
-            row << all.value(c);
-        rows.push_back(std::move(row));
-    }
-    benchmark::DoNotOptimize(rows.size());
+    readRows(all);
 }
 
 // Common words of research notes, in falling frequency as pickWord() chooses them.

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "addressbook/AddressSearch.h"
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
 #include "shell/DataDirectoryChoice.h"
@@ -442,6 +443,37 @@ int runNoteExport(AppState& state, const QStringList& arguments) {
     });
 }
 
+// pelmar addressbook [--search TEXT]: the Address Book's entries, all or those the search finds.
+int runAddressBook(AppState& state, const QStringList& arguments) {
+    const QString command = QStringLiteral("addressbook");
+    const QString searchOption = QStringLiteral("--search");
+    const CommandOptions options = parseOptions(arguments, {searchOption});
+    if (!options.error.isEmpty())
+        return wrongUsage(options.error, command);
+    if (!options.rest.isEmpty())
+        return wrongUsage(QStringLiteral("unexpected argument '%1'").arg(options.rest.first()),
+                          command);
+    std::optional<QString> searchText;
+    if (options.values.contains(searchOption)) {
+        searchText = options.values.value(searchOption);
+        if (searchText->trimmed().isEmpty())
+            return wrongUsage(QStringLiteral("--search needs a TEXT to look for"), command);
+    }
+    // A directory without a database has no entries; looking must not create the file.
+    if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
+        return 0;
+    return withDataModule(state, [&](Tdm& dm) {
+        const std::vector<AddressBookEntry> entries = addressBookEntries(dm, searchText);
+        if (searchText && entries.empty())
+            ShowNoRecordsFound();
+        for (const AddressBookEntry& entry : entries) {
+            printRecord({QString::number(entry.cid), entry.shortName, entry.name, entry.city,
+                         entry.country, entry.type});
+        }
+        return 0;
+    });
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -505,6 +537,11 @@ const std::vector<Command>& commands() {
         {QStringLiteral("delete-notebook"), QStringLiteral("NAME"),
          QStringLiteral("Delete the Notebook named NAME with all its Notes, without asking."),
          runDeleteNotebook},
+        {QStringLiteral("addressbook"), QStringLiteral("[--search TEXT]"),
+         QStringLiteral("List the Address Book's entries by name, or those whose names, city or "
+                        "contact points hold every word of TEXT: cid, Abbreviated Name, "
+                        "Organisation/Surname, City, Country and Type, separated by tabs."),
+         runAddressBook},
         {QStringLiteral("note-import"),
          QStringLiteral("--notebook NAME [--subject TEXT] [--category CODE] FILE"),
          QStringLiteral("Add a Note to the Notebook NAME whose body is FILE (RTF, or plain text "

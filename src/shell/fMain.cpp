@@ -4,9 +4,11 @@
 #include "NotebookManagerPanel.h"
 #include "NotebookOperations.h"
 #include "OpenLink.h"
+#include "addressbook/fAddressBook.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
+#include "locations/LocationPicker.h"
 #include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
@@ -340,7 +342,10 @@ QWidget* TfmMain::createModule(int module) {
     case Categories:
         return new HeaderOnlyModule(QStringLiteral("Categories"));
     case AddressBook:
-        return new HeaderOnlyModule(QStringLiteral("Address Book"));
+        return new TfmAddressBook(
+            state_, dm_,
+            {.showMap = [this](const QString& location) { ShowMap(location); },
+             .pickLocation = [this] { return pickLocation(state_, dm_, this).value_or(0); }});
     case Sources:
         return new HeaderOnlyModule(QStringLiteral("Sources"));
     case Events:

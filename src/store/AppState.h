@@ -84,6 +84,8 @@ struct AppState {
     // Mailboxes between windows:
     // the text of the last Note search (written by the Note search of the Notebook window);
     QString NoteSearchText;
+    // the text of the last Address Book search (written by the Address Book's search box);
+    QString AddressSearchText;
     // the Notebook that tagged Notes move to (written by the Notebook list window, read and
     // cleared by the move);
     qint64 TargetNotebookId = 0;

@@ -1,26 +1,10 @@
+#include "ProgramRun.h"
 #include "store/StoreDatabase.h"
 #include "support/DataDirectoryFixture.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CommandResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CommandResult pelmar(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(PELMAR_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 // The search command, run as the user runs it, on two Notebooks written by the store itself.
 class SearchCommandTest : public DataDirectoryFixture {

@@ -7,6 +7,7 @@
 #include "store/AppState.h"
 #include "store/datamod.h"
 #include "support/DataDirectoryFixture.h"
+#include "support/Typing.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -67,13 +68,6 @@ private:
     Tdm& dm_;
     AppState& state_;
 };
-
-// Types into an editor as the user does, replacing its text.
-inline void type(QLineEdit* editor, const QString& text) {
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-}
 
 // The Notebook window on a data directory of its own, shown on the Notebook a test opens.
 class NotebookWindowTest : public DataDirectoryFixture {

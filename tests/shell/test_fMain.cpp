@@ -1,3 +1,5 @@
+#include "addressbook/AddressEntryPage.h"
+#include "addressbook/fAddressBook.h"
 #include "notebook/NotePage.h"
 #include "notebook/SubRecordPage.h"
 #include "notebook/fNotebook.h"
@@ -27,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,30 @@ TEST_F(MainWindowTest, WebAddressesOpenInTheBrowserModuleByDefault) {
     EXPECT_EQ(state.ActiveModule, TfmMain::WebBrowser);
     EXPECT_EQ(state.BrowserStartUrl, QStringLiteral("WWW.FAMILYSEARCH.ORG"));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The Address Book is module 5; its map shows the entry's location on the map service, every
+// part of it encoded in the address.
+TEST_F(MainWindowTest, TheAddressBooksMapOpensTheLocationEncoded) {
+    writeSystemSettings({{"EXTERNALBROWSER", 1}});
+    insertRow("peladm", {{"SNAME", "Stadtarchiv"},
+                         {"CITY", QString::fromUtf8("Zürich")},
+                         {"STATE", "O'Hara & Co #1"},
+                         {"COUNTRY", "100% Schweiz"}});
+    TfmMain& main = start();
+    main.FormShow();
+    ASSERT_TRUE(main.ShowModule(TfmMain::AddressBook));
+    auto* addressBook = qobject_cast<TfmAddressBook*>(main.moduleWindow());
+    ASSERT_NE(addressBook, nullptr);
+    addressBook->FormShow();
+    addressBook->entryPage()->btnMap->click();
+    ASSERT_EQ(opened.size(), 1);
+    // An ampersand or a number sign left as it is would cut the location short.
+    const QUrl map(opened.first());
+    EXPECT_TRUE(opened.first().startsWith(state.MapSearchAddress)) << opened.first().toStdString();
+    EXPECT_FALSE(map.hasFragment());
+    EXPECT_EQ(QUrlQuery(map).queryItemValue("query", QUrl::FullyDecoded),
+              QString::fromUtf8("Zürich,,O'Hara & Co #1,100% Schweiz"));
 }
 
 TEST(OpenLink, ClassifiesMailWebAndFiles) {

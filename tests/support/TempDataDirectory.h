@@ -115,6 +115,13 @@ public:
             addSubRecord(kind, item);
     }
 
+    // An Address Book entry named `name`, with these values besides; its cid.
+    qint64 addAddressEntry(const QString& name, const ColumnValues& values = {}) {
+        ColumnValues row{{QStringLiteral("SNAME"), name}};
+        row.insert(row.end(), values.begin(), values.end());
+        return insertRow(QStringLiteral("peladm"), row);
+    }
+
     // Inserts one row and returns its row id; the column names are the test's own, the values
     // are bound.
     qint64 insertRow(const QString& table, const ColumnValues& values) {

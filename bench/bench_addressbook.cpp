@@ -1,0 +1,137 @@
+// The Address Book on 100,000 entries with 300,000 contact points: opening the module until the
+// first screen of the repository list is painted, and one search until its results are shown,
+// each against the bare query that reads the same rows, measured in the same run.
+#include "BenchSupport.h"
+
+#include "addressbook/AddressSearch.h"
+#include "addressbook/fAddressBook.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// The search finds the 100 entries of one city, each with its three contact point names.
+const QString searchText = QStringLiteral("Town 17");
+
+struct LargeAddressBook : TempDataDirectory {
+    LargeAddressBook() {
+        const int entries = benchNoteCount(100000);
+        timeGenerating(
+            QStringLiteral("%1 entries and %2 contact points").arg(entries).arg(entries * 3), [&] {
+                Transaction transaction(dm.dBase);
+                dm.dBase.run(QStringLiteral(
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < ?) INSERT INTO peladm (SNAME, GNAME, SHORTNAME, CITY, "
+                                 "STATE, COUNTRY, TYPE) SELECT 'Repository ' || i, 'Section ' || "
+                                 "(i % 50), 'R' || i, 'Town ' || (i % 1000), 'County ' || (i % "
+                                 "40), 'England', 'Archive' FROM n"),
+                             {entries});
+                dm.dBase.run(
+                    QStringLiteral("INSERT INTO peladd (CID, NAME, METHOD, ADDRESS) SELECT m.CID, "
+                                   "k.name, 'Telephone', '0113 ' || m.CID FROM peladm m CROSS JOIN "
+                                   "(SELECT 'Office' AS name UNION ALL SELECT 'Reading Room' UNION "
+                                   "ALL SELECT 'Home') k"));
+                transaction.commit();
+            });
+    }
+};
+
+LargeAddressBook& data() {
+    return builtOnce<LargeAddressBook>();
+}
+
+// The rows a 1280 by 800 window shows of a list.
+constexpr int firstScreenRows = 40;
+
+double bareFirstScreenSeconds = 0;
+double bareSearchSeconds = 0;
+
+template <typename Work>
+double secondsPerIteration(benchmark::State& state, Work work) {
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        work();
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    return total / double(state.iterations());
+}
+
+// The baseline of opening: the repository list's first screen, read by a query of its own.
+void BM_BareFirstScreen(benchmark::State& state) {
+    Database& db = data().dm.dBase;
+    bareFirstScreenSeconds = secondsPerIteration(state, [&] {
+        Statement rows =
+            db.prepare(QStringLiteral("SELECT TYPE, SNAME, GNAME, CITY, STATE, COUNTRY, CID FROM "
+                                      "peladm ORDER BY SNAME LIMIT ?"),
+                       {firstScreenRows});
+        readRows(rows);
+    });
+}
+
+// Creating and showing the window until the list's first screen is painted.
+void BM_OpenAddressBook(benchmark::State& state) {
+    LargeAddressBook& d = data();
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        auto window = std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{});
+        window->resize(1280, 800);
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        total += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    if (bareFirstScreenSeconds > 0)
+        state.counters["ratio_to_bare_query"] =
+            total / double(state.iterations()) / bareFirstScreenSeconds;
+}
+
+// The baseline of the search: the same matches read by one query over the entries and their
+// contact points.
+void BM_BareSearch(benchmark::State& state) {
+    Database& db = data().dm.dBase;
+    const Filter found = addressSearchFilter(searchText);
+    bareSearchSeconds = secondsPerIteration(state, [&] {
+        Statement rows = db.prepare(
+            QStringLiteral("SELECT * FROM (SELECT DISTINCT m.CID, m.SNAME, m.GNAME, m.CITY, d.NAME "
+                           "AS CONTACTPOINT FROM peladm m LEFT JOIN peladd d ON d.CID = m.CID) "
+                           "WHERE %1")
+                .arg(found.condition),
+            found.values);
+        readRows(rows);
+    });
+}
+
+// A search in the open window until its results are painted.
+void BM_SearchAddressBook(benchmark::State& state) {
+    LargeAddressBook& d = data();
+    TfmAddressBook window(d.state, d.dm, AddressBookHost{});
+    window.resize(1280, 800);
+    window.show();
+    d.state.AddressSearchText = searchText;
+    const double seconds = secondsPerIteration(state, [&] {
+        window.SearchAddressBookExecute();
+        benchmark::DoNotOptimize(window.grab());
+    });
+    state.counters["rows"] = double(d.dm.tbABSearch->recordCount());
+    if (bareSearchSeconds > 0)
+        state.counters["ratio_to_bare_query"] = seconds / bareSearchSeconds;
+}
+
+BENCHMARK(BM_BareFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenAddressBook)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchAddressBook)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runBenchmarks<QApplication>(argc, argv);
+}
