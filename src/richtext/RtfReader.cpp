@@ -142,8 +142,10 @@ std::optional<QTextListFormat::Style> numberStyleFor(int levelNumberFormat) {
 }
 
 // A \leveltext is its length as a first character, then the label with the level numbers
-// as characters 0-8 ("\'02\'00." is "1.").
-void applyLevelText(const QString& levelText, ListLevel* level) {
+// as characters 0-8 ("\'02\'00." is "1."). The label's own number is the character of its
+// level; numbers of the levels above it stay in the prefix as their characters, and the list
+// fills them in (a second level "\'04\'00.\'01." reads "1.1.").
+void applyLevelText(const QString& levelText, int ownLevel, ListLevel* level) {
     if (levelText.isEmpty())
         return;
     const QString label = levelText.mid(1, levelText.at(0).unicode()).remove(u';');
@@ -151,16 +153,14 @@ void applyLevelText(const QString& levelText, ListLevel* level) {
         level->style = bulletStyleFor(label.isEmpty() ? QChar() : label.at(0));
         return;
     }
-    const qsizetype placeholder =
-        std::distance(label.cbegin(), std::find_if(label.cbegin(), label.cend(),
-                                                   [](QChar c) { return c.unicode() < 9; }));
-    if (placeholder >= label.size())
+    const qsizetype own = label.indexOf(QChar(char16_t(ownLevel)));
+    if (own < 0)
         return;
-    level->prefix = label.left(placeholder);
-    qsizetype after = placeholder + 1;
+    level->prefix = label.left(own);
+    qsizetype after = own + 1;
     while (after < label.size() && label.at(after).unicode() >= 9)
         ++after;
-    level->suffix = label.mid(placeholder + 1, after - placeholder - 1);
+    level->suffix = label.mid(own + 1, after - own - 1);
 }
 
 QByteArray placeholderPicture(QSize size) {
@@ -607,7 +607,12 @@ private:
         }
         const auto& [level, format] = *list;
         QPointer<QTextList>* target = &numberingList_;
+        QString prefix = format.prefix;
         if (paragraph.listOverride > 0) {
+            // An item of a level starts the levels below it afresh, numbered under it.
+            for (int below = level + 1; below < 9; ++below)
+                lists_.remove(qMakePair(paragraph.listOverride, below));
+            prefix = withLevelNumbers(paragraph.listOverride, prefix);
             target = &lists_[qMakePair(paragraph.listOverride, level)];
         } else if (numberingList_ && (numberingList_->format().indent() != level + 1 ||
                                       numberingList_->format().style() != format.style)) {
@@ -620,9 +625,21 @@ private:
         QTextListFormat listFormat;
         listFormat.setStyle(format.style);
         listFormat.setIndent(level + 1);
-        listFormat.setNumberPrefix(format.prefix);
+        listFormat.setNumberPrefix(prefix);
         listFormat.setNumberSuffix(format.suffix);
         *target = cursor_.createList(listFormat);
+    }
+
+    // A label's prefix with the current numbers of the levels above filled in.
+    QString withLevelNumbers(int listOverride, QString prefix) const {
+        for (qsizetype i = prefix.size() - 1; i >= 0; --i) {
+            const char16_t level = prefix.at(i).unicode();
+            if (level >= 9)
+                continue;
+            const QPointer<QTextList> above = lists_.value(qMakePair(listOverride, int(level)));
+            prefix.replace(i, 1, QString::number(above ? above->count() : 1));
+        }
+        return prefix;
     }
 
     void handleListWord(const RtfToken& token) {
@@ -689,7 +706,7 @@ private:
         switch (closed) {
         case Section::ListLevelText:
             if (!listDraft_.isEmpty())
-                applyLevelText(levelText_, &listDraft_.last());
+                applyLevelText(levelText_, int(listDraft_.size()) - 1, &listDraft_.last());
             break;
         case Section::ListDefinition:
             listDefinitions_.insert(listDraftId_, listDraft_);

@@ -172,6 +172,31 @@ TEST(RtfReader, ListTableNumbering) {
     EXPECT_EQ(blockWith(document, QStringLiteral("end")).textList(), nullptr);
 }
 
+// A level below restarts under each item above it, and a label that names the levels above
+// shows their numbers.
+TEST(RtfReader, ListLevelsRestartAndShowTheNumbersAbove) {
+    const auto labels = [](const QByteArray& secondLevelText) {
+        const QByteArray text =
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+            "{\\listlevel\\levelnfc4{\\leveltext " +
+            secondLevelText +
+            ";}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+            "\\pard\\ls1\\ilvl0 One\\par\\pard\\ls1\\ilvl1 One-a\\par"
+            "\\pard\\ls1\\ilvl1 One-b\\par\\pard\\ls1\\ilvl0 Two\\par"
+            "\\pard\\ls1\\ilvl1 Two-a\\par}";
+        QTextDocument document;
+        RtfReader::read(rtf(text.constData()), &document);
+        QStringList found;
+        for (const char* item : {"One", "One-a", "One-b", "Two", "Two-a"})
+            found.append(listLabel(blockWith(document, QString::fromLatin1(item))));
+        return found;
+    };
+    EXPECT_EQ(labels("\\'02\\'01."),
+              (QStringList{u"1."_qs, u"a."_qs, u"b."_qs, u"2."_qs, u"a."_qs}));
+    EXPECT_EQ(labels("\\'04\\'00.\\'01."),
+              (QStringList{u"1."_qs, u"1.a."_qs, u"1.b."_qs, u"2."_qs, u"2.a."_qs}));
+}
+
 TEST(RtfReader, Tables) {
     QTextDocument document;
     RtfReader::read(rtf("{\\rtf1 before\\par"
