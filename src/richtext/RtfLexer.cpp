@@ -41,6 +41,7 @@ RtfToken RtfLexer::next() {
             ++pos_;
             if (depth_ >= maxDepth) {
                 ++flattened_;
+                flattenedStart_ = pos_;
                 continue;
             }
             ++depth_;
@@ -140,13 +141,18 @@ RtfToken RtfLexer::readBinary(int length) {
 }
 
 void RtfLexer::skipGroup() {
-    int nesting = flattened_;
-    flattened_ = 0;
+    const bool flattened = flattened_ > 0;
+    int nesting = 0;
     while (!atEnd()) {
         const QChar c = input_[pos_];
         if (c == u'}') {
-            if (nesting == 0)
+            if (nesting == 0) {
+                if (flattened) {
+                    ++pos_;
+                    --flattened_;
+                }
                 return;
+            }
             --nesting;
             ++pos_;
         } else if (c == u'{') {

@@ -34,7 +34,7 @@ int hexValue(QChar c);
 
 class RtfLexer {
 public:
-    static constexpr int maxDepth = 256;
+    static constexpr int maxDepth = 5000;
 
     explicit RtfLexer(QStringView input)
         : input_(input) {}
@@ -42,8 +42,15 @@ public:
     RtfToken next();
 
     // Skips the rest of the current group: the next token is the GroupEnd that closes it (or End
-    // when the input stops first).
+    // when the input stops first). In a group past maxDepth, only that group is skipped, with its
+    // end: the tokens go on in the group around it.
     void skipGroup();
+    // Whether the current group is one past maxDepth, which the tokens do not report.
+    bool inFlattenedGroup() const { return flattened_ > 0; }
+    // Whether `position` is the first after the "{" of the current group past maxDepth.
+    bool startsFlattenedGroup(qsizetype position) const {
+        return flattened_ > 0 && position == flattenedStart_;
+    }
 
     // The number of open groups (at most maxDepth).
     int depth() const { return depth_; }
@@ -61,6 +68,7 @@ private:
     QStringView input_;
     qsizetype pos_ = 0;
     int depth_ = 0;
-    int flattened_ = 0; // groups opened past maxDepth that are not reported
+    int flattened_ = 0;             // groups opened past maxDepth that are not reported
+    qsizetype flattenedStart_ = -1; // where the last of them begins, after its "{"
     bool finished_ = false;
 };

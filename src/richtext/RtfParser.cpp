@@ -214,7 +214,7 @@ void RtfParser::handleToken(const RtfToken& token) {
     case RtfToken::Type::ControlSymbol:
         // \* marks the destination that opens its group; elsewhere it means nothing.
         if (token.param == u'*')
-            starred_ = firstInGroup;
+            starred_ = firstInGroup || lexer_->startsFlattenedGroup(lexer_->position() - 2);
         else
             handleSpecialCharacter(token); // other symbols (optional hyphen ...) show nothing
         break;
@@ -522,6 +522,10 @@ void RtfParser::handlePictureData(QStringView hex) {
 
 void RtfParser::skipCurrentGroup(QStringView word) {
     flushText();
+    if (lexer_->inFlattenedGroup()) { // a group the parser does not see: only it goes
+        lexer_->skipGroup();
+        return;
+    }
     const bool inBody =
         groups_.size() > 1 && groups_[groups_.size() - 2].destination == Destination::Body;
     const qsizetype start = groups_.last().start;

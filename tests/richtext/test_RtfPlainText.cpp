@@ -92,6 +92,17 @@ TEST(RtfPlainText, DeepNestingKeepsTheText) {
     EXPECT_EQ(rtfToPlainText(rtf), QStringLiteral("deep end"));
 }
 
+// Deep nesting as e-mail programs write it: an ignorable destination deep inside is skipped
+// alone, whether the nesting is within the bound the reader keeps or past it.
+TEST(RtfPlainText, AnIgnorableDestinationDeepInsideSkipsOnlyItself) {
+    for (const int depth : {300, 6000}) {
+        const QString rtf = QStringLiteral("{\\rtf1 ") + QString(depth, u'{') +
+                            QStringLiteral("a{\\*\\htmltag84 <p>}b") + QString(depth, u'}') +
+                            QStringLiteral(" end}");
+        EXPECT_EQ(rtfToPlainText(rtf), QStringLiteral("ab end")) << depth;
+    }
+}
+
 // Real files written by word processors: the text is all there, no markup leaks.
 class RtfPlainTextInterop : public ::testing::Test {
 protected:
