@@ -75,6 +75,22 @@ int codePageForCharset(int charset) {
         return 1252;
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -112,12 +128,40 @@ int codePageForCharset(int charset) {
     }
 }
 
+// The converter names of code pages that are not "windows-N" or "cpN". The Mac code pages of
+// East Asian scripts are read as the Windows-era encodings they extend.
+const char* codePageName(int codePage) {
+    switch (codePage) {
+    case 10000:
+        return "macintosh";
+    case 10001:
+        return "Shift_JIS";
+    case 10002:
+        return "Big5";
+    case 10003:
+        return "EUC-KR";
+    case 10006:
+        return "x-mac-greek";
+    case 10007:
+        return "x-mac-cyrillic";
+    case 10008:
+        return "GB2312";
+    case 10029:
+        return "x-mac-centraleurroman";
+    case 10081:
+        return "x-mac-turkish";
+    case 65001:
+        return "UTF-8";
+    default:
+        return nullptr;
+    }
+}
+
 std::unique_ptr<QStringDecoder> decoderForCodePage(int codePage) {
     const QByteArray number = QByteArray::number(codePage);
-    const QByteArray name = codePage == 10000   ? QByteArray("macintosh")
-                            : codePage == 65001 ? QByteArray("UTF-8")
-                                                : "windows-" + number;
-    for (const QByteArray& candidate : {name, "cp" + number}) {
+    const char* name = codePageName(codePage);
+    for (const QByteArray& candidate :
+         {name ? QByteArray(name) : "windows-" + number, "cp" + number}) {
         auto decoder = std::make_unique<QStringDecoder>(candidate.constData());
         if (decoder->isValid())
             return decoder;
@@ -601,5 +645,6 @@ int RtfParser::currentCodePage() const {
 bool RtfParser::isDoubleByteCodePage() const {
     const int codePage = currentCodePage();
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
-           codePage == 1361;
+           codePage == 1361 || codePage == 10001 || codePage == 10002 || codePage == 10003 ||
+           codePage == 10008;
 }
