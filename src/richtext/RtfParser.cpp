@@ -483,10 +483,31 @@ bool RtfParser::handleSpecialCharacter(const RtfToken& token) {
         --pendingSkip_;
         return true;
     }
+    // An escaped \\, { or } after a lead byte of a double-byte code page is its trail byte.
+    if (c->unicode() < 0x80 && awaitsTrailByte()) {
+        appendByte(char(c->unicode()));
+        return true;
+    }
     if (!pendingBytes_.isEmpty())
         pendingText_ += decode(std::exchange(pendingBytes_, {}), currentCodePage());
     pendingText_ += *c;
     return true;
+}
+
+// Whether the bytes read so far end with the lead byte of a double-byte character.
+bool RtfParser::awaitsTrailByte() const {
+    if (pendingBytes_.isEmpty() || !isDoubleByteCodePage())
+        return false;
+    const int codePage = currentCodePage();
+    const bool shiftJis = codePage == 932 || codePage == 10001;
+    const auto isLead = [shiftJis](uchar byte) {
+        return shiftJis ? (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)
+                        : byte >= 0x81 && byte <= 0xFE;
+    };
+    qsizetype i = 0;
+    while (i < pendingBytes_.size())
+        i += isLead(uchar(pendingBytes_[i])) ? 2 : 1;
+    return i > pendingBytes_.size();
 }
 
 void RtfParser::handleUnicode(int value) {

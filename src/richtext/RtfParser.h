@@ -138,6 +138,7 @@ private:
     QString decode(const QByteArray& bytes, int codePage);
     int currentCodePage() const;
     bool isDoubleByteCodePage() const;
+    bool awaitsTrailByte() const;
 
     std::unique_ptr<RtfLexer> lexer_;
     QList<GroupState> groups_;

@@ -53,6 +53,9 @@ const PlainTextCase plainTextCases[] = {
     {"AnsiFontCharsetIsWindows1252WhateverTheDocumentSays",
      "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset0 Century;}}\\f0 He said \\'93yes\\'94.\\par}",
      u"He said \u201cyes\u201d."},
+    // ソ is 83 5C in Shift-JIS: its trail byte is a backslash, which RTF escapes.
+    {"DoubleByteTrailWrittenAsEscape",
+     "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'83\\\\x\\'83\\'5cy\\\\}", u"\u30bdx\u30bdy\\"},
     {"MacJapaneseFontCharset",
      "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 X;}}\\f0 \\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par}",
      u"\u306f\u3058\u3081\u306b"},
