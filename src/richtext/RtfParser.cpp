@@ -67,12 +67,53 @@ std::optional<QChar> specialCharacter(const RtfToken& token) {
     return QChar(it.value());
 }
 
+// The code page of symbol fonts (\fcharset2): their bytes are glyph numbers, read unchanged.
+constexpr int symbolCodePage = 42;
+
+// The Unicode characters of the Symbol font's glyphs from 0x20, as its text is written by
+// word processors (glyph numbers, or the same in the private area from U+F020); 0 where the
+// glyph is the ASCII or Latin-1 character of the same number.
+constexpr char16_t symbolGlyphs[224] = {
+    0,      0,      0x2200, 0,      0x2203, 0,      0,      0x220B, 0,      0,      0x2217, 0,
+    0,      0x2212, 0,      0,      0,      0,      0,      0,      0,      0,      0,      0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0x2245, 0x0391, 0x0392, 0x03A7,
+    0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F,
+    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396, 0,
+    0x2234, 0,      0x22A5, 0,      0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3,
+    0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0,      0,      0,      0x223C, 0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,      0,
+    0,      0,      0,      0,      0,      0,      0,      0,      0x20AC, 0x03D2, 0x2032, 0x2264,
+    0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193,
+    0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248,
+    0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
+    0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9,
+    0x2122, 0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
+    0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3,
+    0x23A7, 0x23A8, 0x23A9, 0x23AA, 0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
+    0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0};
+
+// Text of the Symbol font as the Unicode characters its glyphs stand for.
+QString fromSymbolFont(QString text) {
+    for (QChar& c : text) {
+        char16_t u = c.unicode();
+        if (u >= 0xF020 && u <= 0xF0FF)
+            u -= 0xF000;
+        if (u >= 0x20 && u <= 0xFF)
+            c = QChar(symbolGlyphs[u - 0x20] ? symbolGlyphs[u - 0x20] : u);
+    }
+    return text;
+}
+
 // The Windows code page of a font's \fcharset; 0 for "the document's". ANSI is 1252 whatever
 // code page the document names.
 int codePageForCharset(int charset) {
     switch (charset) {
     case 0:
         return 1252;
+    case 2:
+        return symbolCodePage;
     case 77:
         return 10000;
     case 78:
@@ -159,7 +200,7 @@ const char* codePageName(int codePage) {
 
 std::unique_ptr<QStringDecoder> decoderForCodePage(int codePage) {
     const QByteArray number = QByteArray::number(codePage);
-    const char* name = codePageName(codePage);
+    const char* name = codePage == symbolCodePage ? "ISO-8859-1" : codePageName(codePage);
     for (const QByteArray& candidate :
          {name ? QByteArray(name) : "windows-" + number, "cp" + number}) {
         auto decoder = std::make_unique<QStringDecoder>(candidate.constData());
@@ -405,11 +446,13 @@ bool RtfParser::handleCharacterSetWord(const RtfToken& token) {
         handleControlWord(token);
     } else if (word == u"plain" && readsWords()) {
         groups_.last().codePage = -1;
+        groups_.last().font = -1;
         groups_.last().hidden = false;
         handleControlWord(token);
     } else if (word == u"f" && readsWords()) {
         const auto font = fonts_.constFind(token.param);
         groups_.last().codePage = font == fonts_.constEnd() ? 0 : font->codePage;
+        groups_.last().font = token.param;
         handleControlWord(token);
     } else {
         return false;
@@ -613,7 +656,8 @@ void RtfParser::flushText() {
         deliverText(std::exchange(pendingText_, {}));
 }
 
-void RtfParser::deliverText(const QString& text) {
+void RtfParser::deliverText(const QString& given) {
+    const QString text = inSymbolFont() ? fromSymbolFont(given) : given;
     switch (groups_.last().destination) {
     case Destination::Body:
         if (!groups_.last().hidden)
@@ -661,6 +705,12 @@ int RtfParser::currentCodePage() const {
     if (codePage < 0)
         codePage = fonts_.value(defaultFont_).codePage;
     return codePage > 0 ? codePage : documentCodePage_;
+}
+
+bool RtfParser::inSymbolFont() const {
+    const int font = groups_.last().font >= 0 ? groups_.last().font : defaultFont_;
+    const auto it = fonts_.constFind(font);
+    return it != fonts_.constEnd() && it->name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
 }
 
 bool RtfParser::isDoubleByteCodePage() const {

@@ -112,6 +112,7 @@ private:
         Destination destination = Destination::Body;
         int unicodeSkip = 1;
         int codePage = -1; // -1: the default font's; 0: the document's
+        int font = -1;     // \f; -1: the default font
         bool hidden = false;
         qsizetype start = -1; // where the group's "{" stands in the text
     };
@@ -133,12 +134,13 @@ private:
 
     void appendByte(char byte);
     void flushText();
-    void deliverText(const QString& text);
+    void deliverText(const QString& given);
     bool readsWords() const;
     QString decode(const QByteArray& bytes, int codePage);
     int currentCodePage() const;
     bool isDoubleByteCodePage() const;
     bool awaitsTrailByte() const;
+    bool inSymbolFont() const;
 
     std::unique_ptr<RtfLexer> lexer_;
     QList<GroupState> groups_;

@@ -56,6 +56,9 @@ const PlainTextCase plainTextCases[] = {
     // ソ is 83 5C in Shift-JIS: its trail byte is a backslash, which RTF escapes.
     {"DoubleByteTrailWrittenAsEscape",
      "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'83\\\\x\\'83\\'5cy\\\\}", u"\u30bdx\u30bdy\\"},
+    {"SymbolFontGlyphsAreTheirCharacters",
+     "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}\\f1 abg\\'b0\\u-3913?\\f0 ab\\plain c}",
+     u"\u03b1\u03b2\u03b3\u00b0\u2022abc"},
     {"MacJapaneseFontCharset",
      "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 X;}}\\f0 \\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par}",
      u"\u306f\u3058\u3081\u306b"},
