@@ -454,8 +454,11 @@ private:
     // Paragraph marks, line breaks and tables.
     void handleStructureWord(const RtfToken& token) {
         const QStringView word = token.text;
-        if (word == u"par" || word == u"sect" || word == u"page") {
+        if (word == u"par" || word == u"sect") {
             endParagraph();
+        } else if (word == u"page") { // the text after it starts a new page
+            endParagraph();
+            pageBreakBefore_ = true;
         } else if (word == u"nestrow") {
             // A nested table is kept as its cells' text: the row ends its paragraph, without the
             // tab of its last cell.
@@ -566,6 +569,9 @@ private:
                                  QTextBlockFormat::FixedHeight);
         if (!paragraph.tabs.isEmpty())
             format.setTabPositions(paragraph.tabs);
+        if (std::exchange(pageBreakBefore_, false))
+            format.setPageBreakPolicy(format.pageBreakPolicy() |
+                                      QTextFormat::PageBreak_AlwaysBefore);
 
         const std::optional<std::pair<int, ListLevel>> list = listOf(paragraph);
         double leftMargin = pixelsFromTwips(paragraph.leftIndent);
@@ -903,7 +909,8 @@ private:
     QTextDocument* document_;
     QTextCursor cursor_;
     QList<RtfKeptGroup> documentGroups_;
-    int lastFootnoteMark_ = -1; // a mark whose footnote has not come yet
+    int lastFootnoteMark_ = -1;    // a mark whose footnote has not come yet
+    bool pageBreakBefore_ = false; // a \page ended the paragraph before
     QList<FormatState> groups_;
     bool endsWithParagraphMark_ = false;
 

@@ -235,3 +235,20 @@ TEST(RtfRoundTrip, EmptyDocument) {
 }
 
 } // namespace
+
+// A page break of another program's text is kept: the paragraph after it starts a new page,
+// when printed and when written back.
+TEST(RtfRoundTrip, APageBreakIsKept) {
+    QTextDocument document;
+    RtfReader::read(QStringLiteral("{\\rtf1 Baptisms\\page Burials\\par}"), &document);
+    const auto startsPage = [](const QTextDocument& text, const QString& paragraph) {
+        return bool(text.find(paragraph).block().blockFormat().pageBreakPolicy() &
+                    QTextFormat::PageBreak_AlwaysBefore);
+    };
+    EXPECT_FALSE(startsPage(document, QStringLiteral("Baptisms")));
+    EXPECT_TRUE(startsPage(document, QStringLiteral("Burials")));
+    QTextDocument again;
+    RtfReader::read(RtfWriter::write(document), &again);
+    EXPECT_EQ(again.toPlainText(), QStringLiteral("Baptisms\nBurials"));
+    EXPECT_TRUE(startsPage(again, QStringLiteral("Burials")));
+}
