@@ -40,6 +40,9 @@ constexpr int objectType = QTextFormat::UserObject + 1;
 constexpr int footnoteMarkType = QTextFormat::UserObject + 2;
 constexpr int groupProperty = QTextFormat::UserProperty + 1;
 constexpr int footnoteNumberProperty = QTextFormat::UserProperty + 2;
+// On the shown result of a field other than a link (a date, a page number, a cross-reference):
+// the field's instruction, written back around the result.
+constexpr int fieldInstructionProperty = QTextFormat::UserProperty + 3;
 
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);

@@ -82,6 +82,7 @@ struct FormatState {
     QTextCharFormat charFormat;
     ParagraphState paragraph;
     QString linkTarget;
+    QString fieldInstruction; // of a field other than a link, whose result the text is
 };
 
 // The borders and cell padding of a table row's definition (\trgaph, \brdrw, \brdrs ...).
@@ -284,6 +285,8 @@ protected:
         const QString target = linkTargetOf(instruction);
         if (!target.isEmpty())
             state().linkTarget = target;
+        else if (!instruction.isEmpty())
+            state().fieldInstruction = instruction;
     }
 
     void handlePicture(const RtfPicture& picture) override {
@@ -543,6 +546,8 @@ private:
         if (!state().linkTarget.isEmpty()) {
             format.setAnchor(true);
             format.setAnchorHref(state().linkTarget);
+        } else if (!state().fieldInstruction.isEmpty()) {
+            format.setProperty(RtfKept::fieldInstructionProperty, state().fieldInstruction);
         }
         cursor_.insertText(text, format);
         endsWithParagraphMark_ = false;

@@ -245,20 +245,20 @@ private:
                QStringLiteral("\\tab}");
     }
 
+    // Links and other fields wrap the runs of their result.
     void writeRuns(const QTextBlock& block) {
-        QString link;
+        QString field;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            const QString target = format.isAnchor() ? format.anchorHref() : QString();
-            if (target != link) {
-                if (!link.isEmpty())
+            const QString instruction = fieldInstructionOf(format);
+            if (instruction != field) {
+                if (!field.isEmpty())
                     body_ += QStringLiteral("}}}");
-                if (!target.isEmpty())
-                    body_ += QStringLiteral("{\\field{\\*\\fldinst{HYPERLINK \"") +
-                             escaped(QString(target).replace(u'"', QStringLiteral("%22"))) +
-                             QStringLiteral("\"}}{\\fldrslt{");
-                link = target;
+                if (!instruction.isEmpty())
+                    body_ += QStringLiteral("{\\field{\\*\\fldinst{") + escaped(instruction) +
+                             QStringLiteral("}}{\\fldrslt{");
+                field = instruction;
             }
             if (format.isImageFormat()) {
                 for (qsizetype i = 0; i < fragment.length(); ++i)
@@ -270,8 +270,16 @@ private:
                          escaped(fragment.text()) + QLatin1Char('}');
             }
         }
-        if (!link.isEmpty())
+        if (!field.isEmpty())
             body_ += QStringLiteral("}}}");
+    }
+
+    static QString fieldInstructionOf(const QTextCharFormat& format) {
+        if (format.isAnchor() && !format.anchorHref().isEmpty())
+            return QStringLiteral("HYPERLINK \"") +
+                   QString(format.anchorHref()).replace(u'"', QStringLiteral("%22")) +
+                   QLatin1Char('"');
+        return format.property(RtfKept::fieldInstructionProperty).toString();
     }
 
     // A kept group or footnote mark is its own character; text typed beside one may share its

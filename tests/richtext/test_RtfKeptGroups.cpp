@@ -125,3 +125,26 @@ TEST(RtfKeptGroups, DeletingTheCharacterOfAGroupDeletesTheGroupAndTypedTextStays
     EXPECT_EQ(written.count(QStringLiteral("\\chftn")), 1);
     EXPECT_FALSE(footnoteGroup.isEmpty());
 }
+
+// A field other than a link shows its result and keeps its instruction, written back around
+// the result; a link is written as before.
+TEST(RtfKeptGroups, AFieldKeepsItsInstructionAroundItsResult) {
+    QTextDocument document;
+    RtfReader::read(
+        QStringLiteral("{\\rtf1 Printed {\\field{\\*\\fldinst { DATE \\\\@ \"d MMMM yyyy\" }}"
+                       "{\\fldrslt 15 December 2026}}, see {\\field{\\*\\fldinst HYPERLINK "
+                       "\"https://example.org\"}{\\fldrslt the register}}.\\par}"),
+        &document);
+    EXPECT_EQ(document.toPlainText(), u"Printed 15 December 2026, see the register."_qs);
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("{\\field{\\*\\fldinst{DATE \\\\@ \"d MMMM yyyy\"}}{\\fldrslt{")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(
+        QStringLiteral("{\\field{\\*\\fldinst{HYPERLINK \"https://example.org\"}}")));
+
+    QTextDocument again;
+    RtfReader::read(written, &again);
+    EXPECT_EQ(again.toPlainText(), document.toPlainText());
+    EXPECT_EQ(RtfWriter::write(again), written);
+}
