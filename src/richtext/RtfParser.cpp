@@ -662,6 +662,8 @@ void RtfParser::deliverText(const QString& given) {
     case Destination::Body:
         if (!groups_.last().hidden)
             handleText(shownText(text));
+        else
+            handleHiddenText(text);
         break;
     case Destination::Read:
         handleText(text);

@@ -83,6 +83,8 @@ protected:
         Q_UNUSED(word)
         Q_UNUSED(rtf)
     }
+    // Hidden text (\\v) of the body, which the document does not show.
+    virtual void handleHiddenText(const QString& text) { Q_UNUSED(text) }
     // The automatic footnote mark (\chftn) of the body, numbered in order. It is no text of the
     // document: a reader that keeps footnotes shows it.
     virtual void handleFootnoteMark(int number) { Q_UNUSED(number) }

@@ -196,6 +196,21 @@ bool keptWithDocument(QStringView word) {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
+// Text as RTF: ASCII as it stands, the rest as \uN with "?" for readers without Unicode.
+QString rtfEscaped(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}')
+            out += QLatin1Char('\\') + c;
+        else if (u >= 0x20 && u < 0x80)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(qint16(u));
+    }
+    return out;
+}
+
 // The text of a destination group, as plain text: what follows its destination word.
 QString groupText(QStringView word, QStringView rtf) {
     const qsizetype at = rtf.indexOf(QLatin1Char('\\') + word.toString());
@@ -308,6 +323,20 @@ protected:
             if (word == u"footnote" && lastFootnoteMark_ >= 0)
                 giveFootnoteText(groupText(word, rtf));
         }
+    }
+
+    // Hidden text is kept where it stands, to be written back hidden.
+    void handleHiddenText(const QString& text) override {
+        if (state().destination != Section::Body)
+            return;
+        QTextCharFormat format;
+        format.setObjectType(RtfKept::objectType);
+        format.setProperty(
+            RtfKept::groupProperty,
+            RtfKeptGroup{
+                QStringLiteral("v"), QStringLiteral("{\\v ") + rtfEscaped(text) + u'}', {}, {}}
+                .toVariant());
+        insertObject(format);
     }
 
     void handleFootnoteMark(int number) override {

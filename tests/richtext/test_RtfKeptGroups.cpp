@@ -148,3 +148,15 @@ TEST(RtfKeptGroups, AFieldKeepsItsInstructionAroundItsResult) {
     EXPECT_EQ(again.toPlainText(), document.toPlainText());
     EXPECT_EQ(RtfWriter::write(again), written);
 }
+
+// Hidden text is not shown, and written back hidden.
+TEST(RtfKeptGroups, HiddenTextIsKeptHidden) {
+    QTextDocument document;
+    RtfReader::read(QStringLiteral("{\\rtf1 Born {\\v (check: Stowey or Stogursey?) }1850\\par}"),
+                    &document);
+    EXPECT_EQ(document.toPlainText().remove(QChar::ObjectReplacementCharacter), u"Born 1850"_qs);
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(QStringLiteral("{\\v (check: Stowey or Stogursey?) }")))
+        << written.toStdString();
+    EXPECT_EQ(rtfToPlainText(written), u"Born 1850"_qs);
+}
