@@ -43,6 +43,8 @@ constexpr int footnoteNumberProperty = QTextFormat::UserProperty + 2;
 // On the shown result of a field other than a link (a date, a page number, a cross-reference):
 // the field's instruction, written back around the result.
 constexpr int fieldInstructionProperty = QTextFormat::UserProperty + 3;
+// On text raised (\up) or lowered (\dn): by how many half points, as written.
+constexpr int raisedHalfPointsProperty = QTextFormat::UserProperty + 4;
 
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);

@@ -325,6 +325,15 @@ protected:
         }
     }
 
+    // Text raised (or lowered) by half points: shown as a share of the font's size, and kept in
+    // half points to be written back as it came.
+    static void raise(QTextCharFormat& format, int halfPoints) {
+        format.setProperty(RtfKept::raisedHalfPointsProperty, halfPoints);
+        const double points =
+            format.fontPointSize() > 0 ? format.fontPointSize() : defaultPointSize;
+        format.setBaselineOffset(halfPoints / 2.0 / points * 100);
+    }
+
     // Hidden text is kept where it stands, to be written back hidden.
     void handleHiddenText(const QString& text) override {
         if (state().destination != Section::Body)
@@ -386,6 +395,13 @@ private:
             format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         } else if (word == u"nosupersub") {
             format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        } else if (word == u"caps" || word == u"scaps") {
+            format.setFontCapitalization(!on               ? QFont::MixedCase
+                                         : word == u"caps" ? QFont::AllUppercase
+                                                           : QFont::SmallCaps);
+        } else if (word == u"up" || word == u"dn") {
+            raise(format, (word == u"up" ? 1 : -1) *
+                              std::clamp(token.hasParam ? token.param : 6, -1000, 1000));
         } else if (word == u"f") {
             setFontFamily(format, token.param);
         } else if (word == u"fs") {
@@ -469,6 +485,8 @@ private:
                 [&] { f.clearBackground(); });
         } else if (word == u"pagebb") {
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        } else if (word == u"rtlpar" || word == u"ltrpar") {
+            format.setLayoutDirection(word == u"rtlpar" ? Qt::RightToLeft : Qt::LeftToRight);
         } else if (word == u"intbl") {
             paragraph.inTable = true;
         } else if (word == u"itap") {

@@ -219,6 +219,8 @@ private:
             props += controlWord(u"cbpat", colorIndex(format.background().color()));
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             props += QStringLiteral("\\pagebb");
+        if (format.layoutDirection() == Qt::RightToLeft)
+            props += QStringLiteral("\\rtlpar");
         return props + QLatin1Char(' ');
     }
 
@@ -321,6 +323,12 @@ private:
             props += QStringLiteral("\\ul");
         if (font.strikeOut())
             props += QStringLiteral("\\strike");
+        if (font.capitalization() == QFont::AllUppercase)
+            props += QStringLiteral("\\caps");
+        else if (font.capitalization() == QFont::SmallCaps)
+            props += QStringLiteral("\\scaps");
+        if (const int raised = format.property(RtfKept::raisedHalfPointsProperty).toInt())
+            props += controlWord(raised > 0 ? u"up" : u"dn", std::abs(raised));
         if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
             props += QStringLiteral("\\super");
         else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)

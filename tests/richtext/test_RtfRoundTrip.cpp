@@ -252,3 +252,30 @@ TEST(RtfRoundTrip, APageBreakIsKept) {
     EXPECT_EQ(again.toPlainText(), QStringLiteral("Baptisms\nBurials"));
     EXPECT_TRUE(startsPage(again, QStringLiteral("Burials")));
 }
+
+// Capitals, small capitals, raised and lowered text and right-to-left paragraphs are shown and
+// written back as they came.
+TEST(RtfRoundTrip, CapitalsRaisedTextAndRightToLeftParagraphsAreKept) {
+    const QString source =
+        QStringLiteral("{\\rtf1 {\\caps Pearce} {\\scaps Hooper} x{\\up6 2} H{\\dn4 2}O\\par"
+                       "\\pard\\rtlpar \\u1513?\\u1500?\\u1493?\\u1501?\\par}");
+    QTextDocument document;
+    RtfReader::read(source, &document);
+    const auto formatOf = [&](const QString& text) {
+        QTextCursor found = document.find(text);
+        QTextCursor at(&document);
+        at.setPosition(found.selectionStart() + 1);
+        return at.charFormat();
+    };
+    EXPECT_EQ(formatOf(u"Pearce"_qs).fontCapitalization(), QFont::AllUppercase);
+    EXPECT_EQ(formatOf(u"Hooper"_qs).fontCapitalization(), QFont::SmallCaps);
+    EXPECT_GT(formatOf(u"2"_qs).baselineOffset(), 0); // the first 2, after x
+    EXPECT_EQ(document.lastBlock().blockFormat().layoutDirection(), Qt::RightToLeft);
+
+    const QString written = RtfWriter::write(document);
+    for (const char* word : {"\\caps", "\\scaps", "\\up6", "\\dn4", "\\rtlpar"})
+        EXPECT_TRUE(written.contains(QString::fromLatin1(word))) << word;
+    QTextDocument again;
+    RtfReader::read(written, &again);
+    EXPECT_EQ(RtfWriter::write(again), written);
+}
