@@ -1,8 +1,10 @@
 #include "RtfReader.h"
 
 #include "RtfKeptGroup.h"
+#include "RtfKeptPicture.h"
 #include "RtfParser.h"
 #include "RtfPlainText.h"
+#include "RtfWriter.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
 constexpr double defaultPointSize = 12.0;
-constexpr int placeholderSide = 64;     // the grey stand-in is drawn small and shown scaled
+constexpr int placeholderSide = 320;    // the grey stand-in is drawn small and shown scaled
 constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
 constexpr int maxTableColumns = 63;     // as many as word processors allow
 
@@ -163,20 +165,110 @@ void applyLevelText(const QString& levelText, ListLevel* level) {
     level->suffix = label.mid(placeholder + 1, after - placeholder - 1);
 }
 
-QByteArray placeholderPicture(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// What a picture is, for the stand-in shown where it cannot be drawn: "WMF picture" and the
+// size it is shown at.
+QStringList pictureLabel(const RtfPicture& picture) {
+    static const QHash<RtfPicture::Format, QString> names{
+        {RtfPicture::Format::Png, QStringLiteral("PNG picture")},
+        {RtfPicture::Format::Jpeg, QStringLiteral("JPEG picture")},
+        {RtfPicture::Format::Emf, QStringLiteral("EMF picture")},
+        {RtfPicture::Format::Wmf, QStringLiteral("WMF picture")},
+        {RtfPicture::Format::Bitmap, QStringLiteral("Bitmap picture")},
+        {RtfPicture::Format::MacPict, QStringLiteral("Macintosh PICT picture")},
+    };
+    QStringList label{names.value(picture.format, QStringLiteral("Picture of an unknown form"))};
+    constexpr double twipsPerCentimetre = 1440 / 2.54;
+    const int width = picture.displayWidthTwips();
+    const int height = picture.displayHeightTwips();
+    if (width > 0 && height > 0) {
+        label.append(QStringLiteral("%1 \u00d7 %2 cm")
+                         .arg(width / twipsPerCentimetre, 0, 'f', 1)
+                         .arg(height / twipsPerCentimetre, 0, 'f', 1));
+    }
+    return label;
+}
+
+// A grey stand-in with the picture's label, drawn at most placeholderSide pixels wide or high
+// and shown scaled; where the label does not fit, a cross.
+QByteArray placeholderPicture(QSizeF shown, const QStringList& label) {
+    const QSizeF scaled = shown.width() > placeholderSide || shown.height() > placeholderSide
+                              ? shown.scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio)
+                              : shown;
+    QImage image(std::max(1, qRound(scaled.width())), std::max(1, qRound(scaled.height())),
+                 QImage::Format_RGB32);
     image.fill(QColor(0xe0, 0xe0, 0xe0));
     QPainter painter(&image);
     painter.setPen(QColor(0x90, 0x90, 0x90));
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
-    painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
+    const QRect frame = image.rect().adjusted(0, 0, -1, -1);
+    painter.drawRect(frame);
+    QFont font = painter.font();
+    font.setPixelSize(std::clamp(image.height() / (int(label.size()) * 2 + 1), 1, 14));
+    painter.setFont(font);
+    const QRect text = image.rect().adjusted(2, 2, -2, -2);
+    const QString lines = label.join(u'\n');
+    const QRect needed = painter.fontMetrics().boundingRect(text, Qt::AlignCenter, lines);
+    if (font.pixelSize() >= 7 && text.contains(needed)) {
+        painter.setPen(QColor(0x50, 0x50, 0x50));
+        painter.drawText(text, Qt::AlignCenter, lines);
+    } else {
+        painter.drawLine(frame.topLeft(), frame.bottomRight());
+        painter.drawLine(frame.bottomLeft(), frame.topRight());
+    }
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return pngBytes(image);
+}
+
+// A packed device-independent bitmap (\dibitmap) as a BMP file, which Qt reads: the file
+// header in front, pointing past the bitmap header and the colour table to the pixels.
+QByteArray bmpFile(const QByteArray& dib) {
+    if (dib.size() < 40)
+        return {};
+    auto field = [&](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | uchar(dib[at + i]);
+        return value;
+    };
+    const quint32 headerSize = field(0, 4);
+    const quint32 bitCount = field(14, 2);
+    const quint32 compression = field(16, 4);
+    const quint32 colorsUsed = std::min<quint32>(field(32, 4), 256);
+    const quint32 colors = colorsUsed > 0 ? colorsUsed : bitCount <= 8 ? 1u << bitCount : 0;
+    const quint32 masks = headerSize == 40 && (compression == 3 || compression == 6) ? 12 : 0;
+    const quint32 offset = 14 + std::min<quint32>(headerSize, 1024) + masks + colors * 4;
+    const quint32 fileSize = quint32(std::min<qsizetype>(dib.size() + 14, 0x7fffffff));
+    QByteArray file("BM");
+    for (const quint32 value : {fileSize, 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file.append(char(value >> (8 * i) & 0xff));
+    return file + dib;
+}
+
+struct ShownPicture {
+    QByteArray data; // PNG or JPEG
+    QSize natural;
+};
+
+// The picture as bytes Qt shows, or nothing for a form it cannot draw. PNG and JPEG files are
+// checked by their headers only: decoding waits until the picture is shown.
+ShownPicture shownPicture(const RtfPicture& picture) {
+    const bool file =
+        picture.format == RtfPicture::Format::Png || picture.format == RtfPicture::Format::Jpeg;
+    if (!file && picture.format != RtfPicture::Format::Bitmap)
+        return {};
+    const QByteArray data = file ? picture.data : bmpFile(picture.data);
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (!natural.isValid() || natural.isEmpty())
+        return {};
+    if (file)
+        return {data, natural};
+    const QImage bitmap = reader.read();
+    if (bitmap.isNull())
+        return {};
+    return {pngBytes(bitmap), natural};
 }
 
 // Destinations the editor cannot show that are kept where they stand in the text, and those
@@ -712,30 +804,20 @@ private:
         }
     }
 
+    // The picture is shown as Qt draws it, or as a stand-in saying what it is; the picture's
+    // group and bytes go with it, so that it is written back as it came.
     void insertPicture(const RtfPicture& picture) {
         settleTable();
-        QByteArray data;
-        QSize natural;
-        if (picture.format == RtfPicture::Format::Png ||
-            picture.format == RtfPicture::Format::Jpeg) {
-            QBuffer buffer;
-            buffer.setData(picture.data);
-            QImageReader reader(&buffer); // the header is enough: no need to decode here
-            natural = reader.size();
-            if (natural.isValid() && !natural.isEmpty())
-                data = picture.data;
-        }
+        const ShownPicture shown = shownPicture(picture);
+        QByteArray data = shown.data;
         QSizeF size(pixelsFromTwips(picture.displayWidthTwips()),
                     pixelsFromTwips(picture.displayHeightTwips()));
         if (size.width() < 1 || size.height() < 1)
-            size = natural.isValid() ? QSizeF(natural) : QSizeF(32, 32);
+            size = data.isEmpty() ? QSizeF(32, 32) : QSizeF(shown.natural);
         if (size.width() > maxPictureSide || size.height() > maxPictureSide)
             size.scale(maxPictureSide, maxPictureSide, Qt::KeepAspectRatio);
-        if (data.isEmpty()) {
-            const QSizeF small = size.scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio);
-            data = placeholderPicture(
-                QSize(std::max(1, qRound(small.width())), std::max(1, qRound(small.height()))));
-        }
+        if (data.isEmpty())
+            data = placeholderPicture(size, pictureLabel(picture));
         const QUrl name(
             QStringLiteral("rtfimage:") +
             QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
@@ -744,6 +826,10 @@ private:
         format.setName(name.toString());
         format.setWidth(size.width());
         format.setHeight(size.height());
+        if (!picture.group.isEmpty()) {
+            format.setProperty(RtfKept::pictureProperty,
+                               RtfKeptPicture{picture.group, picture.data, size}.toVariant());
+        }
         cursor_.insertImage(format);
         endsWithParagraphMark_ = false;
     }
