@@ -5,6 +5,7 @@
 #include "RtfParser.h"
 #include "RtfPlainText.h"
 #include "RtfWriter.h"
+#include "WmfPicture.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -30,6 +31,7 @@ constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
 constexpr double defaultPointSize = 12.0;
 constexpr int placeholderSide = 320;    // the grey stand-in is drawn small and shown scaled
 constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
+constexpr double maxDrawnSide = 1200;   // pixels a metafile is drawn at, at most
 constexpr int maxTableColumns = 63;     // as many as word processors allow
 
 double pixelsFromTwips(int twips) {
@@ -165,6 +167,13 @@ void applyLevelText(const QString& levelText, ListLevel* level) {
     level->suffix = label.mid(placeholder + 1, after - placeholder - 1);
 }
 
+// The size made smaller, keeping its shape, to be at most `side` wide and high.
+QSizeF boundedSize(QSizeF size, double side) {
+    if (size.width() <= side && size.height() <= side)
+        return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio);
+}
+
 // What a picture is, for the stand-in shown where it cannot be drawn: "WMF picture" and the
 // size it is shown at.
 QStringList pictureLabel(const RtfPicture& picture) {
@@ -191,9 +200,7 @@ QStringList pictureLabel(const RtfPicture& picture) {
 // A grey stand-in with the picture's label, drawn at most placeholderSide pixels wide or high
 // and shown scaled; where the label does not fit, a cross.
 QByteArray placeholderPicture(QSizeF shown, const QStringList& label) {
-    const QSizeF scaled = shown.width() > placeholderSide || shown.height() > placeholderSide
-                              ? shown.scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio)
-                              : shown;
+    const QSizeF scaled = boundedSize(shown, placeholderSide);
     QImage image(std::max(1, qRound(scaled.width())), std::max(1, qRound(scaled.height())),
                  QImage::Format_RGB32);
     image.fill(QColor(0xe0, 0xe0, 0xe0));
@@ -218,32 +225,6 @@ QByteArray placeholderPicture(QSizeF shown, const QStringList& label) {
     return pngBytes(image);
 }
 
-// A packed device-independent bitmap (\dibitmap) as a BMP file, which Qt reads: the file
-// header in front, pointing past the bitmap header and the colour table to the pixels.
-QByteArray bmpFile(const QByteArray& dib) {
-    if (dib.size() < 40)
-        return {};
-    auto field = [&](int at, int bytes) {
-        quint32 value = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            value = value << 8 | uchar(dib[at + i]);
-        return value;
-    };
-    const quint32 headerSize = field(0, 4);
-    const quint32 bitCount = field(14, 2);
-    const quint32 compression = field(16, 4);
-    const quint32 colorsUsed = std::min<quint32>(field(32, 4), 256);
-    const quint32 colors = colorsUsed > 0 ? colorsUsed : bitCount <= 8 ? 1u << bitCount : 0;
-    const quint32 masks = headerSize == 40 && (compression == 3 || compression == 6) ? 12 : 0;
-    const quint32 offset = 14 + std::min<quint32>(headerSize, 1024) + masks + colors * 4;
-    const quint32 fileSize = quint32(std::min<qsizetype>(dib.size() + 14, 0x7fffffff));
-    QByteArray file("BM");
-    for (const quint32 value : {fileSize, 0u, offset})
-        for (int i = 0; i < 4; ++i)
-            file.append(char(value >> (8 * i) & 0xff));
-    return file + dib;
-}
-
 struct ShownPicture {
     QByteArray data; // PNG or JPEG
     QSize natural;
@@ -252,23 +233,30 @@ struct ShownPicture {
 // The picture as bytes Qt shows, or nothing for a form it cannot draw. PNG and JPEG files are
 // checked by their headers only: decoding waits until the picture is shown.
 ShownPicture shownPicture(const RtfPicture& picture) {
-    const bool file =
-        picture.format == RtfPicture::Format::Png || picture.format == RtfPicture::Format::Jpeg;
-    if (!file && picture.format != RtfPicture::Format::Bitmap)
+    if (picture.format == RtfPicture::Format::Bitmap) {
+        const QImage bitmap = imageFromDib(picture.data);
+        if (bitmap.isNull())
+            return {};
+        return {pngBytes(bitmap), bitmap.size()};
+    }
+    if (picture.format != RtfPicture::Format::Png && picture.format != RtfPicture::Format::Jpeg)
         return {};
-    const QByteArray data = file ? picture.data : bmpFile(picture.data);
     QBuffer buffer;
-    buffer.setData(data);
-    QImageReader reader(&buffer);
-    const QSize natural = reader.size();
+    buffer.setData(picture.data);
+    const QSize natural = QImageReader(&buffer).size();
     if (!natural.isValid() || natural.isEmpty())
         return {};
-    if (file)
-        return {data, natural};
-    const QImage bitmap = reader.read();
-    if (bitmap.isNull())
+    return {picture.data, natural};
+}
+
+// A metafile drawn at the size it is shown (at most maxDrawnSide), as PNG; nothing when it
+// draws nothing.
+QByteArray drawnMetafile(const RtfPicture& picture, QSizeF shown) {
+    if (picture.format != RtfPicture::Format::Wmf)
         return {};
-    return {pngBytes(bitmap), natural};
+    const QImage drawn =
+        renderWmf(picture.data, boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1}));
+    return drawn.isNull() ? QByteArray() : pngBytes(drawn);
 }
 
 // Destinations the editor cannot show that are kept where they stand in the text, and those
@@ -814,8 +802,9 @@ private:
                     pixelsFromTwips(picture.displayHeightTwips()));
         if (size.width() < 1 || size.height() < 1)
             size = data.isEmpty() ? QSizeF(32, 32) : QSizeF(shown.natural);
-        if (size.width() > maxPictureSide || size.height() > maxPictureSide)
-            size.scale(maxPictureSide, maxPictureSide, Qt::KeepAspectRatio);
+        size = boundedSize(size, maxPictureSide);
+        if (data.isEmpty())
+            data = drawnMetafile(picture, size);
         if (data.isEmpty())
             data = placeholderPicture(size, pictureLabel(picture));
         const QUrl name(

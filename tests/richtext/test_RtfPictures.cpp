@@ -4,6 +4,7 @@
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "richtext/WmfPicture.h"
 #include "support/DocumentDump.h"
 #include "support/FileContents.h"
 #include "support/Interop.h"
@@ -220,7 +221,7 @@ protected:
     QString folder_;
 };
 
-TEST_F(RtfPicturesInterop, MetafilesOfAWordProcessorAreWrittenBackByteForByte) {
+TEST_F(RtfPicturesInterop, MetafilesOfAWordProcessorAreDrawnAndWrittenBackByteForByte) {
     const QString rtf =
         QString::fromLatin1(readFile(QDir(folder_).filePath(u"rtfjs-simplepict.rtf"_qs)));
     QTextDocument document;
@@ -234,7 +235,10 @@ TEST_F(RtfPicturesInterop, MetafilesOfAWordProcessorAreWrittenBackByteForByte) {
     for (qsizetype i = 0; i < read.size(); ++i) {
         EXPECT_TRUE(read[i].kept.group.contains(
             u"\\wmetafile8\\picw3545\\pich1640\\picwgoal2010\\pichgoal930"_qs));
-        EXPECT_TRUE(read[i].kept.data.startsWith(QByteArray::fromHex("010009000003")));
+        // Shown as the metafile draws it, not as a stand-in.
+        const QImage shown = shownImage(document, read[i].format);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                  renderWmf(read[i].kept.data, shown.size()).convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(reread[i].kept.data, read[i].kept.data);
         EXPECT_EQ(reread[i].kept.group, read[i].kept.group);
     }
