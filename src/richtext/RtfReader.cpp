@@ -29,7 +29,7 @@ namespace {
 
 constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
 constexpr double defaultPointSize = 12.0;
-constexpr int placeholderSide = 320;    // the grey stand-in is drawn small and shown scaled
+constexpr int placeholderSide = 320;    // pixels the grey stand-in is drawn at, at most
 constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
 constexpr double maxDrawnSide = 1200;   // pixels a metafile is drawn at, at most
 constexpr int maxTableColumns = 63;     // as many as word processors allow
@@ -805,8 +805,12 @@ private:
         size = boundedSize(size, maxPictureSide);
         if (data.isEmpty())
             data = drawnMetafile(picture, size);
-        if (data.isEmpty())
-            data = placeholderPicture(size, pictureLabel(picture));
+        QString standIn; // what the stand-in says, also as the tip of one too small to say it
+        if (data.isEmpty()) {
+            const QStringList label = pictureLabel(picture);
+            data = placeholderPicture(size, label);
+            standIn = label.join(QStringLiteral(", "));
+        }
         const QUrl name(
             QStringLiteral("rtfimage:") +
             QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()));
@@ -815,6 +819,8 @@ private:
         format.setName(name.toString());
         format.setWidth(size.width());
         format.setHeight(size.height());
+        if (!standIn.isEmpty())
+            format.setToolTip(standIn);
         if (!picture.group.isEmpty()) {
             format.setProperty(RtfKept::pictureProperty,
                                RtfKeptPicture{picture.group, picture.data, size}.toVariant());

@@ -187,6 +187,8 @@ TEST(RtfPictures, ShownAsThemselvesOrAsAStandInSayingWhatTheyAre) {
     EXPECT_EQ(wmfStandIn.size(), QSize(192, 96));
     EXPECT_EQ(wmfStandIn.size(), emfStandIn.size());
     EXPECT_NE(wmfStandIn, emfStandIn);
+    EXPECT_EQ(pictures[1].format.toolTip(), u"WMF picture, 5.1 \u00d7 2.5 cm"_qs);
+    EXPECT_TRUE(pictures[0].format.toolTip().isEmpty());
 }
 
 // Lying sizes, odd digits, binary data longer than the text and a picture joined to text by
