@@ -244,6 +244,16 @@ int twipsFromPicture(int goal, int size, int scale, RtfPicture::Format format) {
     return int(std::clamp<qint64>(base * scale / 100, 0, 1'000'000));
 }
 
+// Whether a group's text (after its "{") starts with \pict, or \* and \pict.
+bool opensWithPictureWord(QStringView text) {
+    if (text.startsWith(u"\\*"))
+        text = text.sliced(2);
+    while (!text.isEmpty() && (text[0] == u' ' || text[0] == u'\r' || text[0] == u'\n'))
+        text = text.sliced(1);
+    const QStringView word = u"\\pict";
+    return text.startsWith(word) && (text.size() == word.size() || !text[word.size()].isLetter());
+}
+
 } // namespace
 
 int RtfPicture::displayWidthTwips() const {
@@ -265,8 +275,13 @@ void RtfParser::parse(QStringView rtf) {
     lexer_ = std::make_unique<RtfLexer>(rtf);
     groups_ = {GroupState{}};
     footnoteMarks_ = 0;
-    for (RtfToken token = lexer_->next(); token.type != RtfToken::Type::End; token = lexer_->next())
+    for (;;) {
+        tokenStart_ = lexer_->position();
+        const RtfToken token = lexer_->next();
+        if (token.type == RtfToken::Type::End)
+            break;
         handleToken(token);
+    }
     flushText();
 }
 
@@ -294,7 +309,7 @@ void RtfParser::handleToken(const RtfToken& token) {
         if (pendingSkip_ > 0)
             --pendingSkip_;
         else if (destination == Destination::Picture)
-            picture_.data += token.text.toLatin1();
+            addPictureData(token.text.toLatin1());
         break;
     case RtfToken::Type::ControlSymbol:
         // \* marks the destination that opens its group; elsewhere it means nothing.
@@ -339,10 +354,13 @@ void RtfParser::closeGroup() {
     } else if (closed == Destination::Picture) {
         if (pictureNibble_ >= 0)
             picture_.data += char(pictureNibble_ << 4);
-        if (!closedGroup.hidden)
+        if (!closedGroup.hidden) {
+            picture_.group = pictureGroup(closedGroup.start);
             handlePicture(picture_);
+        }
         picture_ = RtfPicture();
         pictureNibble_ = -1;
+        pictureDataSpans_.clear();
     }
 }
 
@@ -417,6 +435,7 @@ bool RtfParser::handleDestinationWord(const RtfToken& token, bool starred) {
         group.destination = Destination::Picture;
         picture_ = RtfPicture();
         pictureNibble_ = -1;
+        pictureDataSpans_.clear();
         break;
     case DestinationKind::FieldInstruction:
         group.destination = Destination::FieldInstruction;
@@ -611,6 +630,7 @@ void RtfParser::handleTextRun(QStringView run) {
 }
 
 void RtfParser::handlePictureData(QStringView hex) {
+    pictureDataSpans_.append({tokenStart_, lexer_->position()});
     const qsizetype start = picture_.data.size();
     picture_.data.resize(start + hex.size() / 2 + 1);
     char* out = picture_.data.data() + start;
@@ -626,6 +646,33 @@ void RtfParser::handlePictureData(QStringView hex) {
         }
     }
     picture_.data.truncate(out - picture_.data.constData());
+}
+
+void RtfParser::addPictureData(QByteArray bytes) {
+    pictureDataSpans_.append({tokenStart_, lexer_->position()});
+    picture_.data += bytes;
+}
+
+// The picture's group from `start`, its "{", to the "}" just read, without its data. A group
+// where something else comes before \pict (a group nested deeper than the lexer reports is
+// joined to its parent) gives none: written back, its text would come twice.
+QString RtfParser::pictureGroup(qsizetype start) const {
+    const QStringView input = lexer_->input();
+    const qsizetype end = lexer_->position() - 1; // the closing "}"
+    if (start < 0 || end <= start || input[end] != u'}')
+        return {};
+    if (!opensWithPictureWord(input.sliced(start + 1, end - start - 1)))
+        return {};
+    QString group;
+    qsizetype copied = start;
+    for (const auto& [from, to] : pictureDataSpans_) {
+        group += input.sliced(copied, from - copied);
+        copied = to;
+        while (copied < end && (input[copied] == u'\r' || input[copied] == u'\n'))
+            ++copied; // the data's line breaks go with it
+    }
+    group += input.sliced(copied, end - copied);
+    return group;
 }
 
 void RtfParser::skipCurrentGroup(QStringView word) {

@@ -36,6 +36,10 @@ struct RtfPicture {
     int goalHeight = 0; // \pichgoal, twips
     int scaleX = 100;   // \picscalex, percent
     int scaleY = 100;   // \picscaley, percent
+    // The picture's group as the text gives it without its data and its closing "}": the
+    // format and size words, cropping and anything else it holds, so that a picture can be
+    // written back as it came. Empty when the group holds more than the picture.
+    QString group;
 
     // The size the picture is shown at, in twips (1/1440 inch); 0 when the text gives none.
     int displayWidthTwips() const;
@@ -133,6 +137,8 @@ private:
     void handleTextRun(QStringView run);
     void handlePictureData(QStringView hex);
     void skipCurrentGroup(QStringView word);
+    void addPictureData(QByteArray bytes);
+    QString pictureGroup(qsizetype start) const;
 
     void appendByte(char byte);
     void flushText();
@@ -164,6 +170,8 @@ private:
     QString fieldInstruction_;
     RtfPicture picture_;
     int pictureNibble_ = -1;
+    qsizetype tokenStart_ = 0; // where the token being handled starts in the text
+    QList<std::pair<qsizetype, qsizetype>> pictureDataSpans_; // where the picture's data stands
 
     std::map<int, std::unique_ptr<QStringDecoder>> decoders_;
 };

@@ -1,8 +1,11 @@
 #include "RtfReader.h"
 
 #include "RtfKeptGroup.h"
+#include "RtfKeptPicture.h"
 #include "RtfParser.h"
 #include "RtfPlainText.h"
+#include "RtfWriter.h"
+#include "WmfPicture.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -26,8 +29,9 @@ namespace {
 
 constexpr double twipsPerPixel = 15.0; // 1440 twips and 96 pixels an inch
 constexpr double defaultPointSize = 12.0;
-constexpr int placeholderSide = 64;     // the grey stand-in is drawn small and shown scaled
+constexpr int placeholderSide = 320;    // pixels the grey stand-in is drawn at, at most
 constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
+constexpr double maxDrawnSide = 1200;   // pixels a metafile is drawn at, at most
 constexpr int maxTableColumns = 63;     // as many as word processors allow
 
 double pixelsFromTwips(int twips) {
@@ -164,20 +168,96 @@ void applyLevelText(const QString& levelText, int ownLevel, ListLevel* level) {
     level->suffix = label.mid(own + 1, after - own - 1);
 }
 
-QByteArray placeholderPicture(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// The size made smaller, keeping its shape, to be at most `side` wide and high.
+QSizeF boundedSize(QSizeF size, double side) {
+    if (size.width() <= side && size.height() <= side)
+        return size;
+    return size.scaled(side, side, Qt::KeepAspectRatio);
+}
+
+// What a picture is, for the stand-in shown where it cannot be drawn: "WMF picture" and the
+// size it is shown at.
+QStringList pictureLabel(const RtfPicture& picture) {
+    static const QHash<RtfPicture::Format, QString> names{
+        {RtfPicture::Format::Png, QStringLiteral("PNG picture")},
+        {RtfPicture::Format::Jpeg, QStringLiteral("JPEG picture")},
+        {RtfPicture::Format::Emf, QStringLiteral("EMF picture")},
+        {RtfPicture::Format::Wmf, QStringLiteral("WMF picture")},
+        {RtfPicture::Format::Bitmap, QStringLiteral("Bitmap picture")},
+        {RtfPicture::Format::MacPict, QStringLiteral("Macintosh PICT picture")},
+    };
+    QStringList label{names.value(picture.format, QStringLiteral("Picture of an unknown form"))};
+    constexpr double twipsPerCentimetre = 1440 / 2.54;
+    const int width = picture.displayWidthTwips();
+    const int height = picture.displayHeightTwips();
+    if (width > 0 && height > 0) {
+        label.append(QStringLiteral("%1 \u00d7 %2 cm")
+                         .arg(width / twipsPerCentimetre, 0, 'f', 1)
+                         .arg(height / twipsPerCentimetre, 0, 'f', 1));
+    }
+    return label;
+}
+
+// A grey stand-in with the picture's label, drawn at most placeholderSide pixels wide or high
+// and shown scaled; where the label does not fit, a cross.
+QByteArray placeholderPicture(QSizeF shown, const QStringList& label) {
+    const QSizeF scaled = boundedSize(shown, placeholderSide);
+    QImage image(std::max(1, qRound(scaled.width())), std::max(1, qRound(scaled.height())),
+                 QImage::Format_RGB32);
     image.fill(QColor(0xe0, 0xe0, 0xe0));
     QPainter painter(&image);
     painter.setPen(QColor(0x90, 0x90, 0x90));
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
-    painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
+    const QRect frame = image.rect().adjusted(0, 0, -1, -1);
+    painter.drawRect(frame);
+    QFont font = painter.font();
+    font.setPixelSize(std::clamp(image.height() / (int(label.size()) * 2 + 1), 1, 14));
+    painter.setFont(font);
+    const QRect text = image.rect().adjusted(2, 2, -2, -2);
+    const QString lines = label.join(u'\n');
+    const QRect needed = painter.fontMetrics().boundingRect(text, Qt::AlignCenter, lines);
+    if (font.pixelSize() >= 7 && text.contains(needed)) {
+        painter.setPen(QColor(0x50, 0x50, 0x50));
+        painter.drawText(text, Qt::AlignCenter, lines);
+    } else {
+        painter.drawLine(frame.topLeft(), frame.bottomRight());
+        painter.drawLine(frame.bottomLeft(), frame.topRight());
+    }
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return pngBytes(image);
+}
+
+struct ShownPicture {
+    QByteArray data; // PNG or JPEG
+    QSize natural;
+};
+
+// The picture as bytes Qt shows, or nothing for a form it cannot draw. PNG and JPEG files are
+// checked by their headers only: decoding waits until the picture is shown.
+ShownPicture shownPicture(const RtfPicture& picture) {
+    if (picture.format == RtfPicture::Format::Bitmap) {
+        const QImage bitmap = imageFromDib(picture.data);
+        if (bitmap.isNull())
+            return {};
+        return {pngBytes(bitmap), bitmap.size()};
+    }
+    if (picture.format != RtfPicture::Format::Png && picture.format != RtfPicture::Format::Jpeg)
+        return {};
+    QBuffer buffer;
+    buffer.setData(picture.data);
+    const QSize natural = QImageReader(&buffer).size();
+    if (!natural.isValid() || natural.isEmpty())
+        return {};
+    return {picture.data, natural};
+}
+
+// A metafile drawn at the size it is shown (at most maxDrawnSide), as PNG; nothing when it
+// draws nothing.
+QByteArray drawnMetafile(const RtfPicture& picture, QSizeF shown) {
+    if (picture.format != RtfPicture::Format::Wmf)
+        return {};
+    const QImage drawn =
+        renderWmf(picture.data, boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1}));
+    return drawn.isNull() ? QByteArray() : pngBytes(drawn);
 }
 
 // Destinations the editor cannot show that are kept where they stand in the text, and those
@@ -787,29 +867,24 @@ private:
         }
     }
 
+    // The picture is shown as Qt draws it, or as a stand-in saying what it is; the picture's
+    // group and bytes go with it, so that it is written back as it came.
     void insertPicture(const RtfPicture& picture) {
         settleTable();
-        QByteArray data;
-        QSize natural;
-        if (picture.format == RtfPicture::Format::Png ||
-            picture.format == RtfPicture::Format::Jpeg) {
-            QBuffer buffer;
-            buffer.setData(picture.data);
-            QImageReader reader(&buffer); // the header is enough: no need to decode here
-            natural = reader.size();
-            if (natural.isValid() && !natural.isEmpty())
-                data = picture.data;
-        }
+        const ShownPicture shown = shownPicture(picture);
+        QByteArray data = shown.data;
         QSizeF size(pixelsFromTwips(picture.displayWidthTwips()),
                     pixelsFromTwips(picture.displayHeightTwips()));
         if (size.width() < 1 || size.height() < 1)
-            size = natural.isValid() ? QSizeF(natural) : QSizeF(32, 32);
-        if (size.width() > maxPictureSide || size.height() > maxPictureSide)
-            size.scale(maxPictureSide, maxPictureSide, Qt::KeepAspectRatio);
+            size = data.isEmpty() ? QSizeF(32, 32) : QSizeF(shown.natural);
+        size = boundedSize(size, maxPictureSide);
+        if (data.isEmpty())
+            data = drawnMetafile(picture, size);
+        QString standIn; // what the stand-in says, also as the tip of one too small to say it
         if (data.isEmpty()) {
-            const QSizeF small = size.scaled(placeholderSide, placeholderSide, Qt::KeepAspectRatio);
-            data = placeholderPicture(
-                QSize(std::max(1, qRound(small.width())), std::max(1, qRound(small.height()))));
+            const QStringList label = pictureLabel(picture);
+            data = placeholderPicture(size, label);
+            standIn = label.join(QStringLiteral(", "));
         }
         const QUrl name(
             QStringLiteral("rtfimage:") +
@@ -819,6 +894,12 @@ private:
         format.setName(name.toString());
         format.setWidth(size.width());
         format.setHeight(size.height());
+        if (!standIn.isEmpty())
+            format.setToolTip(standIn);
+        if (!picture.group.isEmpty()) {
+            format.setProperty(RtfKept::pictureProperty,
+                               RtfKeptPicture{picture.group, picture.data, size}.toVariant());
+        }
         cursor_.insertImage(format);
         endsWithParagraphMark_ = false;
     }

@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
 #include "RtfKeptGroup.h"
+#include "RtfKeptPicture.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -340,7 +341,16 @@ private:
         return props;
     }
 
+    // A picture read from RTF goes back as it came (resized: with its new size); one the editor
+    // made is written as its PNG or JPEG file.
     void writePicture(const QTextImageFormat& format) {
+        if (format.hasProperty(RtfKept::pictureProperty)) {
+            const RtfKeptPicture kept =
+                RtfKeptPicture::fromVariant(format.property(RtfKept::pictureProperty));
+            writePictureGroup(kept.groupForSize(QSizeF(format.width(), format.height())),
+                              kept.data);
+            return;
+        }
         const QByteArray data =
             pictureData(document_.resource(QTextDocument::ImageResource, QUrl(format.name())));
         QBuffer buffer;
@@ -350,17 +360,28 @@ private:
             return; // nothing to show: a picture whose data is gone is left out
         const double width = format.width() > 0 ? format.width() : natural.width();
         const double height = format.height() > 0 ? format.height() : natural.height();
-        body_ += QStringLiteral("{\\pict") +
-                 (isJpeg(data) ? QStringLiteral("\\jpegblip") : QStringLiteral("\\pngblip")) +
-                 controlWord(u"picw", natural.width()) + controlWord(u"pich", natural.height()) +
-                 controlWord(u"picwgoal", twipsFromPixels(width)) +
-                 controlWord(u"pichgoal", twipsFromPixels(height)) + QLatin1Char('\n');
+        writePictureGroup(
+            QStringLiteral("{\\pict") +
+                (isJpeg(data) ? QStringLiteral("\\jpegblip") : QStringLiteral("\\pngblip")) +
+                controlWord(u"picw", natural.width()) + controlWord(u"pich", natural.height()) +
+                controlWord(u"picwgoal", twipsFromPixels(width)) +
+                controlWord(u"pichgoal", twipsFromPixels(height)),
+            data);
+    }
+
+    // The group's words, then its data in lines of hexadecimal digits. A line break ends the
+    // last word unless its delimiter is there already, so that a group read back and written
+    // again stays the same.
+    void writePictureGroup(const QString& words, const QByteArray& data) {
         const QByteArray hex = data.toHex();
         QByteArray lines;
         lines.reserve(hex.size() + hex.size() / hexLineLength + 2);
         for (qsizetype i = 0; i < hex.size(); i += hexLineLength)
             lines.append(QByteArrayView(hex).sliced(i, std::min(hexLineLength, hex.size() - i)))
                 .append('\n');
+        body_ += words;
+        if (!words.endsWith(u' '))
+            body_ += QLatin1Char('\n');
         body_ += QString::fromLatin1(lines) + QLatin1Char('}');
     }
 

@@ -1,9 +1,9 @@
+#include "EncodedImage.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "support/DocumentDump.h"
 #include "support/Interop.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -41,13 +41,7 @@ QString listLabel(const QTextBlock& block) {
 }
 
 QString pictureHex(const char* format) {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return QString::fromLatin1(data.toHex());
+    return QString::fromLatin1(encodedImage(format, Qt::red, {4, 3}).toHex());
 }
 
 TEST(RtfReader, CharacterFormatting) {

@@ -1,9 +1,9 @@
+#include "EncodedImage.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "support/DocumentDump.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QTextCursor>
@@ -15,16 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray encodedImage(const char* format, QColor color) {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return data;
-}
 
 QTextCharFormat charFormat(const QString& family, double points) {
     QTextCharFormat format;
@@ -180,8 +170,8 @@ TEST(RtfRoundTrip, TablesWithMergedCellsAndParagraphs) {
 
 TEST(RtfRoundTrip, LinksAndPictures) {
     QTextDocument document;
-    const QByteArray png = encodedImage("PNG", Qt::red);
-    const QByteArray jpeg = encodedImage("JPG", Qt::blue);
+    const QByteArray png = encodedImage("PNG", Qt::red, {8, 6});
+    const QByteArray jpeg = encodedImage("JPG", Qt::blue, {8, 6});
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("a.png")), png);
     document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("b.jpg")), jpeg);
     QImage drawn(5, 5, QImage::Format_ARGB32);
