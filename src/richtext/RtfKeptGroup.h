@@ -35,6 +35,8 @@ struct RtfKeptGroup {
 // character) whose format carries the group. The editor shows nothing for it; deleting the
 // character deletes the group. An automatic footnote mark (\chftn) is such a character too,
 // shown as its number (with the footnote's text as its tool tip) and written back as the mark.
+// The numbers of the program's own format properties and objects are all given here, so that
+// no two share one.
 namespace RtfKept {
 constexpr int objectType = QTextFormat::UserObject + 1;
 constexpr int footnoteMarkType = QTextFormat::UserObject + 2;
@@ -45,6 +47,8 @@ constexpr int footnoteNumberProperty = QTextFormat::UserProperty + 2;
 constexpr int fieldInstructionProperty = QTextFormat::UserProperty + 3;
 // On text raised (\up) or lowered (\dn): by how many half points, as written.
 constexpr int raisedHalfPointsProperty = QTextFormat::UserProperty + 4;
+// On a picture read from RTF: its group and bytes as they came (RtfKeptPicture).
+constexpr int pictureProperty = QTextFormat::UserProperty + 5;
 
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);

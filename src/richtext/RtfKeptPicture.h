@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
-#include <QTextFormat>
 #include <QVariant>
 
 // A picture as its RTF text gave it, kept with the picture's image format so that the writer
@@ -23,7 +22,3 @@ struct RtfKeptPicture {
     // new size and no scaling.
     QString groupForSize(QSizeF size) const;
 };
-
-namespace RtfKept {
-constexpr int pictureProperty = QTextFormat::UserProperty + 3;
-} // namespace RtfKept

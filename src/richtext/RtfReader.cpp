@@ -630,6 +630,16 @@ private:
         }
     }
 
+    // Text or a picture that is the result of a link or another field carries it.
+    void markField(QTextCharFormat& format) {
+        if (!state().linkTarget.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(state().linkTarget);
+        } else if (!state().fieldInstruction.isEmpty()) {
+            format.setProperty(RtfKept::fieldInstructionProperty, state().fieldInstruction);
+        }
+    }
+
     // Inserts one object replacement character of `format`; returns where it stands.
     int insertObject(const QTextCharFormat& format) {
         settleTable();
@@ -670,12 +680,7 @@ private:
         QTextCharFormat format = state().charFormat;
         if (!format.hasProperty(QTextFormat::FontFamilies))
             setFontFamily(format, defaultFont());
-        if (!state().linkTarget.isEmpty()) {
-            format.setAnchor(true);
-            format.setAnchorHref(state().linkTarget);
-        } else if (!state().fieldInstruction.isEmpty()) {
-            format.setProperty(RtfKept::fieldInstructionProperty, state().fieldInstruction);
-        }
+        markField(format);
         cursor_.insertText(text, format);
         endsWithParagraphMark_ = false;
     }
@@ -900,6 +905,7 @@ private:
             format.setProperty(RtfKept::pictureProperty,
                                RtfKeptPicture{picture.group, picture.data, size}.toVariant());
         }
+        markField(format);
         cursor_.insertImage(format);
         endsWithParagraphMark_ = false;
     }

@@ -1,4 +1,5 @@
 #include "EncodedImage.h"
+#include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfKeptPicture.h"
 #include "richtext/RtfLexer.h"
 #include "richtext/RtfPlainText.h"
@@ -244,4 +245,25 @@ TEST_F(RtfPicturesInterop, MetafilesOfAWordProcessorAreDrawnAndWrittenBackByteFo
         EXPECT_EQ(reread[i].kept.data, read[i].kept.data);
         EXPECT_EQ(reread[i].kept.group, read[i].kept.group);
     }
+}
+
+// A picture that is a field's result (as word processors write an included picture) keeps both
+// its bytes and the field's instruction.
+TEST(RtfPictures, APictureInAFieldKeepsItsBytesAndTheField) {
+    const QByteArray png = redPicture("PNG");
+    const QString source = QStringLiteral("{\\rtf1 Map: {\\field{\\*\\fldinst INCLUDEPICTURE "
+                                          "\"map.png\" \\\\* MERGEFORMAT}{\\fldrslt "
+                                          "{\\pict\\pngblip\\picw4\\pich3 %1}}} end\\par}")
+                               .arg(QString::fromLatin1(png.toHex()));
+    QTextDocument document;
+    RtfReader::read(source, &document);
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(QStringLiteral("\\fldinst{INCLUDEPICTURE \"map.png\"")))
+        << written.toStdString();
+    QTextDocument again;
+    RtfReader::read(written, &again);
+    const QList<Picture> pictures = picturesOf(again);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].kept.data, png);
+    EXPECT_EQ(RtfWriter::write(again), written);
 }
