@@ -25,10 +25,13 @@ const QHash<QStringView, DestinationKind>& destinationWords() {
             "pnseclvl objdata objclass bkmkstart bkmkend atnid atnauthor atndate atnref comment "
             "ftnsep ftnsepc ftncn aftnsep aftnsepc aftncn mmathPr blipuid panose falt fname "
             "title subject author operator keywords doccomm printim creatim revtim buptim "
-            "company category manager");
+            "company category manager sp");
         for (QStringView skipped : QStringView(skippedWords).split(u' '))
             w.insert(skipped, DestinationKind::Skip);
-        for (QStringView kept : {u"field", u"fldrslt", u"shppict", u"result", u"shprslt"})
+        // A shape's instructions hold the text of a text box (\shptxt) among its properties
+        // (\sp), which carry no text.
+        for (QStringView kept :
+             {u"field", u"fldrslt", u"shppict", u"result", u"shprslt", u"shpinst"})
             w.insert(kept, DestinationKind::Keep);
         w.insert(u"fonttbl", DestinationKind::FontTable);
         w.insert(u"colortbl", DestinationKind::ColorTable);

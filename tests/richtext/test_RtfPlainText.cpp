@@ -73,6 +73,10 @@ const PlainTextCase plainTextCases[] = {
      "{\\*\\unknown{ deep} U}{\\pntext 1.\\tab}{\\*\\pn\\pndec{\\pntxta .}}Body}", u"Body"},
     {"StarOnlyMarksTheDestinationThatOpensItsGroup",
      "{\\rtf1\\ansi {\\b0\\*\\cs7 The quick brown fox}\\par}", u"The quick brown fox"},
+    {"TextBoxOfAShape",
+     "{\\rtf1\\ansi Before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt Text in "
+     "box\\par}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext Text in box\\par}}}} After\\par}",
+     u"Before Text in box\n After"},
     {"PicturesAreNoText", "{\\rtf1 a{\\pict\\pngblip 89504e47}{\\*\\shppict{\\pict\\jpegblip ffd8}}"
      "{\\nonshppict{\\pict\\wmetafile8 0100}}b}", u"ab"},
     {"FieldResultKeptInstructionDropped",
