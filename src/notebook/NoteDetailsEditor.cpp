@@ -4,7 +4,7 @@
 #include "NoteNumbersWindow.h"
 #include "NoteRuler.h"
 #include "NoteSymbolWindow.h"
-#include "richtext/RtfKeptGroup.h"
+#include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/TextCommands.h"
@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -323,13 +322,6 @@ void NoteDetailsEditor::loadRtf(const QString& rtf) {
     rve->document()->setModified(false);
     RVRuler->update();
     rveCurTextStyleChanged();
-}
-
-// The text as the page shows it: footnote marks as their numbers, no pictures or kept groups.
-QString NoteDetailsEditor::shownText() const {
-    const std::unique_ptr<QTextDocument> copy(rve->document()->clone());
-    RtfKept::replaceKeptObjects(copy.get());
-    return copy->toPlainText().remove(QChar::ObjectReplacementCharacter);
 }
 
 QString NoteDetailsEditor::rtf() const {
@@ -692,7 +684,7 @@ void NoteDetailsEditor::exportExecute() {
         return;
     const bool plain =
         QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
-    const QByteArray data = plain ? shownText().toUtf8() : rtf().toLatin1();
+    const QByteArray data = plain ? rtfToTextWithFootnotes(rtf()).toUtf8() : rtf().toLatin1();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         ShowNotice(NoticeKind::Error, QStringLiteral("Export"),

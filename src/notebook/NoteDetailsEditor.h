@@ -31,8 +31,6 @@ public:
     // Shows an RTF text (an empty text as an empty document), as not yet changed.
     void loadRtf(const QString& rtf);
     QString rtf() const;
-    // The text as the page shows it, for a plain-text file.
-    QString shownText() const;
 
     // Makes the font and size the font of text that has none of its own (an empty Note); the
     // fonts of the text itself are not changed. The boxes show the font at the caret.

@@ -60,7 +60,7 @@ QByteArray storedBytes(const QString& rtf) {
 }
 
 QByteArray textBytes(const QString& details) {
-    QByteArray text = rtfToPlainText(details).toUtf8();
+    QByteArray text = rtfToTextWithFootnotes(details).toUtf8();
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     return text;

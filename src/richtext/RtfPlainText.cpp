@@ -2,14 +2,21 @@
 
 #include "RtfParser.h"
 
+#include <QStringList>
+
 namespace {
 
 class PlainTextExtractor : public RtfParser {
 public:
+    explicit PlainTextExtractor(bool withFootnotes = false)
+        : withFootnotes_(withFootnotes) {}
+
     QString extract(QStringView rtf) {
         parse(rtf);
         if (endsWithParagraph_)
             text_.chop(1);
+        if (!footnotes_.isEmpty())
+            text_ += QStringLiteral("\n\n") + footnotes_.join(u'\n');
         return text_;
     }
 
@@ -34,17 +41,46 @@ protected:
         }
     }
 
+    void handleFootnoteMark(int number) override {
+        if (withFootnotes_)
+            handleText(QStringLiteral("[%1]").arg(number));
+        lastMark_ = number;
+    }
+
+    void handleSkippedGroup(QStringView word, QStringView group) override {
+        if (withFootnotes_ && word == u"footnote")
+            footnotes_.append(QStringLiteral("[%1] ").arg(lastMark_) + rtfGroupText(word, group));
+    }
+
 private:
     void endParagraph() {
         text_ += u'\n';
         endsWithParagraph_ = true;
     }
 
+    const bool withFootnotes_;
     QString text_;
     bool endsWithParagraph_ = false;
+    int lastMark_ = 0;
+    QStringList footnotes_;
 };
 
 } // namespace
+
+QString rtfGroupText(QStringView word, QStringView group) {
+    const qsizetype at = group.indexOf(QLatin1Char('\\') + word.toString());
+    if (at < 0)
+        return {};
+    return rtfToPlainText(QStringLiteral("{\\rtf1 ") +
+                          group.sliced(at + 1 + word.size()).toString())
+        .simplified();
+}
+
+QString rtfToTextWithFootnotes(const QString& rtf) {
+    if (!RtfParser::looksLikeRtf(rtf))
+        return rtfToPlainText(rtf);
+    return PlainTextExtractor(true).extract(rtf);
+}
 
 QString rtfToPlainText(const QString& rtf) {
     if (!RtfParser::looksLikeRtf(rtf)) // a plain text body, one paragraph a line

@@ -291,15 +291,6 @@ QString rtfEscaped(const QString& text) {
     return out;
 }
 
-// The text of a destination group, as plain text: what follows its destination word.
-QString groupText(QStringView word, QStringView rtf) {
-    const qsizetype at = rtf.indexOf(QLatin1Char('\\') + word.toString());
-    if (at < 0)
-        return {};
-    return rtfToPlainText(QStringLiteral("{\\rtf1 ") + rtf.sliced(at + 1 + word.size()).toString())
-        .simplified();
-}
-
 QString linkTargetOf(const QString& instruction) {
     static const QRegularExpression hyperlink(
         QStringLiteral(R"re(^HYPERLINK\s+(\\l\s+)?(?:"([^"]*)"|(\S+)))re"),
@@ -401,7 +392,7 @@ protected:
             format.setProperty(RtfKept::groupProperty, keptGroup(word, rtf).toVariant());
             insertObject(format);
             if (word == u"footnote" && lastFootnoteMark_ >= 0)
-                giveFootnoteText(groupText(word, rtf));
+                giveFootnoteText(rtfGroupText(word, rtf));
         }
     }
 

@@ -160,3 +160,11 @@ TEST(RtfKeptGroups, HiddenTextIsKeptHidden) {
         << written.toStdString();
     EXPECT_EQ(rtfToPlainText(written), u"Born 1850"_qs);
 }
+
+// A text file of a Note gives each footnote's number where its mark stands and the footnotes
+// after the text.
+TEST(RtfKeptGroups, TheTextWithFootnotesListsThemAfterTheText) {
+    EXPECT_EQ(rtfToTextWithFootnotes(wordProcessorText),
+              u"Born 1850[1], baptised Nether Stowey.\n\n[1] Parish register p. 12."_qs);
+    EXPECT_EQ(rtfToPlainText(wordProcessorText), u"Born 1850, baptised Nether Stowey."_qs);
+}
