@@ -3,6 +3,8 @@
 // What the benchmark programs share: their data directory (the tests' TempDataDirectory), the
 // generated Notes, the baseline of reading every Note and the way a program runs its benchmarks.
 
+#include "store/TableLayout.h"
+#include "store/TextSearch.h"
 #include "support/TempDataDirectory.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,43 @@ inline void readRows(Statement& query) {
         rows.push_back(std::move(row));
     }
     benchmark::DoNotOptimize(rows.size());
+}
+
+// The columns of the found Notes that a Note search copies into pelsnb, which its baselines read.
+inline const QString noteSearchColumns =
+    QStringLiteral("NBID, ITEM, CATEGORY, FILENO, SUBJECT, SOURCE, TAG");
+
+// A statement's text and the values bound to it.
+struct BoundQuery {
+    QString sql;
+    QVariantList values;
+};
+
+// The baseline of the full-text Note search: a LIKE scan of the columns it searches, finding the
+// Notes in which one of them holds every word of `value`, and reading the columns the search
+// copies.
+inline BoundQuery likeScan(const QString& value) {
+    QVariantList patterns;
+    QStringList everyWord;
+    for (const TextSearchTerm& term : textSearchTerms(value)) {
+        patterns << QLatin1Char('%') + term.word + QLatin1Char('%');
+        everyWord << QStringLiteral("%1 LIKE ?") + QString::number(patterns.size());
+    }
+    QStringList inSomeColumn;
+    for (const QString& column : findLayout(u"pelmar")->fullTextColumns)
+        inSomeColumn << QLatin1Char('(') + everyWord.join(QStringLiteral(" AND ")).arg(column) +
+                            QLatin1Char(')');
+    return {QStringLiteral("SELECT %1 FROM pelmar WHERE %2")
+                .arg(noteSearchColumns, inSomeColumn.join(QStringLiteral(" OR "))),
+            patterns};
+}
+
+// The bare full-text Note search for `value`, reading the columns the search copies.
+inline BoundQuery bareFullTextSearch(const QString& value) {
+    const TableLayout& notes = *findLayout(u"pelmar");
+    return {QStringLiteral("SELECT %1 FROM pelmar WHERE %2")
+                .arg(noteSearchColumns, fullTextCondition(notes)),
+            {fullTextQuery(textSearchTerms(value), notes.fullTextColumns)}};
 }
 
 // The baseline of the list benchmarks: every column of every Note of Notebook `nbid`, read into

@@ -20,18 +20,19 @@ struct Locations : TempDataDirectory {
         timeGenerating(QStringLiteral("%1 Address Book entries").arg(entryCount * 2), [&] {
             Transaction transaction(dm.dBase);
             destinationId = addLocation(destination, QStringLiteral("Wells"));
-            const qint64 elsewhere = addLocation(QStringLiteral("Frome,,Somerset,England"),
-                                                 QStringLiteral("Frome"));
+            const qint64 elsewhere =
+                addLocation(QStringLiteral("Frome,,Somerset,England"), QStringLiteral("Frome"));
             addEntries(QStringLiteral("Frome"), elsewhere, entryCount);
             transaction.commit();
         });
     }
 
     qint64 addLocation(const QString& name, const QString& city) {
-        return insertRow(QStringLiteral("pelloc"), {{QStringLiteral("LOCATION"), name},
-                                                    {QStringLiteral("CITY"), city},
-                                                    {QStringLiteral("STATE"), QStringLiteral("Somerset")},
-                                                    {QStringLiteral("COUNTRY"), QStringLiteral("England")}});
+        return insertRow(QStringLiteral("pelloc"),
+                         {{QStringLiteral("LOCATION"), name},
+                          {QStringLiteral("CITY"), city},
+                          {QStringLiteral("STATE"), QStringLiteral("Somerset")},
+                          {QStringLiteral("COUNTRY"), QStringLiteral("England")}});
     }
 
     void addEntries(const QString& city, qint64 lid, int count) {

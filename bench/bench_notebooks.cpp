@@ -2,6 +2,12 @@
 // each, as the Notebook Manager's Delete does it (Note by Note, moving the progress bar, in one
 // transaction), against the baseline of one bare DELETE ... WHERE NBID per table of the same
 // rows. A second Notebook of 1,000 Notes stays, so both must pick their rows.
+//
+// Opening a Notebook of as many Notes, none without a subject, against the baseline of its
+// blank-subject rule looking at every Note of the Notebook, as it did before only the Notes
+// without a subject were indexed (goal: the whole opening under 1% of that look, and the same
+// time whatever the number of Notes).
+//
 // PELMAR_BENCH_NOTES sets the number of Notes (default 100,000).
 #include "BenchSupport.h"
 
@@ -13,6 +19,7 @@ const int noteCount = benchNoteCount(100000);
 
 constexpr qint64 doomed = 1;
 constexpr qint64 kept = 2;
+constexpr qint64 opened = 3;
 
 // The row each Note gets in each detail table.
 struct DetailRows {
@@ -118,6 +125,49 @@ void BM_DeleteNotebook(benchmark::State& state) {
 // The baseline first, so that the Notebook Manager's delete can be given as a ratio to it.
 BENCHMARK(BM_BareDeleteByNbid)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteNotebook)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The Notebook that the opening benchmarks open, filled on first use.
+Notebooks& withOpenedNotebook() {
+    static const bool filled = [] {
+        notebooks().fill(opened, noteCount);
+        return true;
+    }();
+    benchmark::DoNotOptimize(filled);
+    return notebooks();
+}
+
+double blankSubjectLookSeconds = 0;
+
+// The blank-subject rule reading every Note's subject in the Notebook through the index of the
+// Notebook's topics, as the planner chose before.
+void BM_BlankSubjectsLookingAtEveryNote(benchmark::State& state) {
+    Database& db = withOpenedNotebook().dm.dBase;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        db.run(QStringLiteral("UPDATE pelmar INDEXED BY pelmar_Topic SET Subject = 'No subject "
+                              "assigned' WHERE (Subject IS NULL OR trim(Subject) = '') AND "
+                              "NBID = ?"),
+               {opened});
+    }
+    blankSubjectLookSeconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+}
+
+void BM_OpenNotebook(benchmark::State& state) {
+    Notebooks& n = withOpenedNotebook();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        n.ops.OpenNotebook(opened);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    state.counters["notes"] = noteCount;
+    if (blankSubjectLookSeconds > 0)
+        state.counters["percent_of_looking_at_every_note"] =
+            100 * seconds / blankSubjectLookSeconds;
+}
+
+BENCHMARK(BM_BlankSubjectsLookingAtEveryNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNotebook)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,12 @@
-// The Note search of all Notebooks on 100,000 generated Notes with RTF bodies as a word
-// processor writes them: one word and three words, each timed from the search command to the
-// read result list (emptying and refilling pelsnb with the Notebook names, opening tbNBSearch
-// and reading every result row's listed fields).
+// The Note search of all Notebooks on generated Notes with RTF bodies as a word processor writes
+// them (PELMAR_BENCH_NOTES of them, default 100,000): one word and three words, each timed from
+// the search command to the read result list (emptying and refilling pelsnb with the Notebook
+// names, opening tbNBSearch and reading every result row's listed fields).
 //
-// Baseline in the same run: the bare full-text query that the search makes, reading the listed
-// columns of the found Notes straight from pelmar. Goal: the whole search within 3 times the
-// baseline. The index lookup alone (the found row ids, no Note read) is reported beside it.
+// Baselines in the same run: the bare full-text query that the search makes, reading the copied
+// columns of the found Notes straight from pelmar (goal: the whole search within 2 times it), and
+// a LIKE scan of the searched columns reading the same columns (goal: the search at least 50
+// times faster). The index lookup alone (the found row ids, no Note read) is reported beside them.
 
 #include "BenchSupport.h"
 #include "RatioReporter.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int noteCount = 100000;
+const int noteCount = benchNoteCount(100000);
 constexpr int notebookCount = 5;
 
 // A data directory with the tables, five Notebooks and the Notes, built once.
@@ -66,15 +67,13 @@ void searchAll(benchmark::State& state, const QString& value) {
     state.counters["found"] = found;
 }
 
-// Runs `sql`, whose one parameter takes the full-text query for `value`, reading every row.
-void readQuery(benchmark::State& state, const QString& value, const QString& sql) {
-    const TableLayout& notes = *findLayout(u"pelmar");
-    Statement query = data().dm.dBase.prepare(sql);
-    const QString match = fullTextQuery(textSearchTerms(value), notes.fullTextColumns);
+// Runs the query again and again, reading every value of its rows.
+void readQuery(benchmark::State& state, const BoundQuery& bound) {
+    Statement query = data().dm.dBase.prepare(bound.sql);
     int found = 0;
     for (auto _ : state) {
         query.reset();
-        query.bind(1, match);
+        query.bindAll(bound.values);
         for (found = 0; query.next(); ++found) {
             for (int column = 0; column < query.columnCount(); ++column)
                 benchmark::DoNotOptimize(query.value(column));
@@ -84,16 +83,18 @@ void readQuery(benchmark::State& state, const QString& value, const QString& sql
 }
 
 void bareQuery(benchmark::State& state, const QString& value) {
-    readQuery(
-        state, value,
-        QStringLiteral("SELECT NBID, ITEM, CATEGORY, FILENO, SUBJECT, SOURCE, TAG FROM pelmar "
-                       "WHERE ") +
-            fullTextCondition(*findLayout(u"pelmar")));
+    readQuery(state, bareFullTextSearch(value));
 }
 
 void indexLookup(benchmark::State& state, const QString& value) {
-    const QString index = quoteIdentifier(fullTextTableName(*findLayout(u"pelmar")));
-    readQuery(state, value, QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(index));
+    const TableLayout& notes = *findLayout(u"pelmar");
+    const QString index = quoteIdentifier(fullTextTableName(notes));
+    readQuery(state, {QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(index),
+                      {fullTextQuery(textSearchTerms(value), notes.fullTextColumns)}});
+}
+
+void likeScan(benchmark::State& state, const QString& value) {
+    readQuery(state, ::likeScan(value));
 }
 
 BENCHMARK_CAPTURE(indexLookup, OneWord, oneWord())->Unit(benchmark::kMillisecond)->Repetitions(7);
@@ -108,17 +109,25 @@ BENCHMARK_CAPTURE(bareQuery, ThreeWords, threeWords())
 BENCHMARK_CAPTURE(searchAll, ThreeWords, threeWords())
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7);
+// The scan reads every Note: three runs of each are enough.
+BENCHMARK_CAPTURE(likeScan, OneWord, oneWord())->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK_CAPTURE(likeScan, ThreeWords, threeWords())
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
 void printRatio(RatioReporter& reporter, const char* what, const std::string& words) {
     const std::string search = "searchAll/" + words, bare = "bareQuery/" + words,
-                      lookup = "indexLookup/" + words;
-    if (!reporter.has(search) || !reporter.has(bare) || !reporter.has(lookup))
+                      lookup = "indexLookup/" + words, like = "likeScan/" + words;
+    if (!reporter.has(search) || !reporter.has(bare) || !reporter.has(lookup) ||
+        !reporter.has(like))
         return;
     const double s = reporter.times[search];
     const double b = reporter.times[bare];
-    std::printf("%s: search %.3f ms median, bare full-text query %.3f ms: %.2f times (goal: "
-                "within 3); index lookup alone %.3f ms\n",
-                what, s, b, s / b, reporter.times[lookup]);
+    const double l = reporter.times[like];
+    std::printf("%s: search %.3f ms median; bare full-text query %.3f ms: %.2f times (goal: "
+                "within 2); LIKE scan %.3f ms: %.0f times faster (goal: at least 50); index "
+                "lookup alone %.3f ms\n",
+                what, s, b, s / b, l, l / s, reporter.times[lookup]);
 }
 
 } // namespace

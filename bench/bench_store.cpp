@@ -1,15 +1,15 @@
-// The schema check and the Note search on 100,000 generated Notes with RTF bodies.
+// The schema check and the Note search on generated Notes with RTF bodies (100,000 unless
+// PELMAR_BENCH_NOTES says otherwise).
 //
 // Baselines in the same run: creating the tables and loading the Notes, for the schema check
 // on current data (goal: under 2% of it, and well under 50 ms); a LIKE scan of the seven
-// searched columns, for the full-text Note search (goal: at least 50 times faster).
+// searched columns, for the full-text Note search (goal: at least 50 times faster), both
+// reading the columns a Note search copies. PELMAR_BENCH_NOTES sets the number of Notes.
 
 #include "BenchSupport.h"
 #include "RatioReporter.h"
 
 #include "store/StoreDatabase.h"
-#include "store/TableLayout.h"
-#include "store/TextSearch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int noteCount = 100000;
+const int noteCount = benchNoteCount(100000);
 
 // The database that the later benchmarks use: the one the load benchmark made.
 QTemporaryDir& dataDir() {
@@ -55,28 +55,23 @@ const QString& searchWord() {
     return placeAndFamilyNames().at(placeAndFamilyNames().size() * 9 / 10);
 }
 
+// Runs the query again and again, reading its rows into memory.
+void readRepeatedly(benchmark::State& state, const BoundQuery& bound) {
+    Statement query = loadedDatabase().prepare(bound.sql);
+    for (auto _ : state) {
+        query.reset();
+        query.bindAll(bound.values);
+        readRows(query);
+    }
+}
+
+// Both searches read the columns that a Note search copies of each found Note.
 void NoteSearchFullText(benchmark::State& state) {
-    Database& db = loadedDatabase();
-    const TableLayout& notes = *findLayout(u"pelmar");
-    const QString query = fullTextQuery(textSearchTerms(searchWord()), notes.fullTextColumns);
-    const QString sql =
-        QStringLiteral("SELECT count(*) FROM pelmar WHERE ") + fullTextCondition(notes);
-    qint64 found = 0;
-    for (auto _ : state)
-        found = db.scalar(sql, {query}).toLongLong();
-    state.counters[QStringLiteral("found").toStdString()] = double(found);
+    readRepeatedly(state, bareFullTextSearch(searchWord()));
 }
 
 void NoteSearchLike(benchmark::State& state) {
-    Database& db = loadedDatabase();
-    const QString sql = QStringLiteral(
-        "SELECT count(*) FROM pelmar WHERE DETAILS LIKE ?1 OR FILENO LIKE ?1 OR TITLE LIKE ?1 "
-        "OR SOURCE LIKE ?1 OR CATEGORY LIKE ?1 OR REPOSITORY LIKE ?1 OR SUBJECT LIKE ?1");
-    const QString pattern = QLatin1Char('%') + searchWord() + QLatin1Char('%');
-    qint64 found = 0;
-    for (auto _ : state)
-        found = db.scalar(sql, {pattern}).toLongLong();
-    state.counters[QStringLiteral("found").toStdString()] = double(found);
+    readRepeatedly(state, likeScan(searchWord()));
 }
 
 BENCHMARK(CreateTablesAndLoadNotes)->Iterations(1)->Unit(benchmark::kMillisecond);

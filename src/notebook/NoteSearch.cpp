@@ -13,11 +13,17 @@ namespace {
 const QString resultColumns = QStringLiteral("NBID, ITEM, CATEGORY, FILENO, SUBJECT, SOURCE, TAG");
 
 // The result rows name their Notebook as they are inserted, so the results are written once.
-QString fillStatement(const QString& condition) {
+// `notes` is pelmar, or pelmar with the index the statement must read it through.
+QString fillStatement(const QString& condition, const QString& notes = QStringLiteral("pelmar")) {
     return QStringLiteral("INSERT INTO pelsnb (%1, NOTEBOOK) SELECT %1, (SELECT n.NAME FROM "
-                          "pelcfg AS n WHERE n.NBID = pelmar.NBID) FROM pelmar WHERE %2")
-        .arg(resultColumns, condition);
+                          "pelcfg AS n WHERE n.NBID = pelmar.NBID) FROM %2 WHERE %3")
+        .arg(resultColumns, notes, condition);
 }
+
+// The found Notes' numbers come from the full-text index. Looked up in the table, each one would
+// read the Note's row as far as TAG, past its body; the index of the copied columns holds them
+// all in a few bytes. The planner prefers looking numbers up in the table, so it is told.
+const QString foundNotes = QStringLiteral("pelmar INDEXED BY pelmar_SearchResult");
 
 // Runs `fill` (a statement that inserts the result rows, with its values) after emptying
 // pelsnb; the number of results. They replace the previous ones entirely or not at all.
@@ -54,7 +60,7 @@ int fillSearchResults(Tdm& dm, NoteSearchKind kind, const QString& value, qint64
         condition += QStringLiteral(" AND NBID = ?");
         values << notebookId;
     }
-    return refillSearchTable(dm, fillStatement(condition), values);
+    return refillSearchTable(dm, fillStatement(condition, foundNotes), values);
 }
 
 int fillActiveList(Tdm& dm, qint64 notebookId) {

@@ -249,6 +249,8 @@ bool NotebookOperations::OpenNotebook(qint64 nbid) {
     state_.FileNoSuffix = suffix.isEmpty() ? suffix : delimiter + suffix;
 
     // The old tables stored an empty text as null; here an empty subject counts as none too.
+    // The condition is word for word that of pelmar's index of blank subjects, which holds only
+    // these Notes: the statement reads nothing when there is nothing to fix.
     dm_.RunSQL(QStringLiteral("UPDATE pelmar SET Subject = 'No subject assigned' WHERE "
                               "(Subject IS NULL OR trim(Subject) = '') AND NBID = ?"),
                {nbid});

@@ -228,9 +228,11 @@ std::vector<SchemaObject> ruleObjects(const TableLayout& table) {
         const QString name = indexName(table, index);
         objects.push_back(
             {QStringLiteral("index"), name,
-             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                  .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name),
-                      quoteIdentifier(table.name), quotedList(index.columns))});
+                      quoteIdentifier(table.name), quotedList(index.columns),
+                      index.where.isEmpty() ? QString()
+                                            : QStringLiteral(" WHERE ") + index.where)});
     }
     for (SchemaObject& trigger : fitTriggers(table))
         objects.push_back(std::move(trigger));

@@ -17,7 +17,8 @@
 // - Defaults, not-null, minimum and maximum are column constraints.
 // - Widths and upper case: triggers "<table>_fit_insert" and "<table>_fit_update" rewrite a
 //   row whose text is too long or not in capitals, whoever wrote it.
-// - Index names are unique per database in SQLite: index "Item" of pelres is "pelres_Item".
+// - Index names are unique per database in SQLite: index "Item" of pelres is "pelres_Item". An
+//   index with a condition is partial: it holds only the rows that meet it.
 // - A full-text index is the FTS5 table "<table>_fts" with the tokenizer "pelmar", kept in step
 //   by the triggers "<table>_fts_insert", "_fts_update" and "_fts_delete". Memo columns are
 //   indexed by their plain text.

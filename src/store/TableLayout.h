@@ -61,6 +61,7 @@ struct IndexLayout {
     QStringList columns;
     bool unique = false;
     bool compressed = false; // full index compression (kept for the record; SQLite has none)
+    QString where;           // a partial index holds only the rows meeting this SQL condition
 };
 
 // One version test of the schema check: when the tested part of the table's user version is

@@ -1,4 +1,5 @@
 #include "support/DataDirectoryFixture.h"
+#include "support/PagesRead.h"
 
 #include "notebook/NoteSearch.h"
 #include "ui/MessageBoxes.h"
@@ -77,6 +78,36 @@ TEST_F(NoteSearchTest, EachOfTheSevenColumnsIsSearchedAndTheRtfMarkupIsNot) {
     for (const auto& c : cases) {
         fillSearchResults(dm, NoteSearchKind::AllNotebooks, QString::fromUtf8(c.value));
         EXPECT_EQ(foundSubjects(), c.subjects) << c.value;
+    }
+}
+
+// The found Notes' columns come from an index: a body of hundreds of pages is never read, in
+// either kind of word search.
+TEST_F(NoteSearchTest, FoundNotesAreCopiedWithoutReadingTheirBodies) {
+    const qint64 notebook = addNotebook(QStringLiteral("Letters"));
+    const QString body = rtf(QStringLiteral("Letter from Mordecai ") +
+                             QStringLiteral("about the farm and the harvest ").repeated(20000));
+    const qint64 item = addNote(notebook, {.subject = QStringLiteral("Letter"),
+                                           .category = QStringLiteral("LETTERS"),
+                                           .details = body,
+                                           .fileNo = QStringLiteral("L-7"),
+                                           .source = QStringLiteral("Family papers")});
+    dm.dBase.run(QStringLiteral("UPDATE pelmar SET TAG = 1"));
+    const int bodyPages =
+        int(body.size()) / dm.dBase.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(bodyPages, 100);
+
+    for (const NoteSearchKind kind :
+         {NoteSearchKind::AllNotebooks, NoteSearchKind::CurrentNotebook}) {
+        const int pages = pagesRead(dm.dBase, [&] {
+            EXPECT_EQ(fillSearchResults(dm, kind, QStringLiteral("mordecai"), notebook), 1);
+        });
+        EXPECT_LT(pages, bodyPages / 4) << int(kind);
+        EXPECT_EQ(column("SELECT printf('%d %d %s %s %s %s %d %s', NBID, ITEM, CATEGORY, FILENO, "
+                         "SUBJECT, SOURCE, TAG, NOTEBOOK) FROM pelsnb"),
+                  QStringList{QStringLiteral("%1 %2 LETTERS L-7 Letter Family papers 1 Letters")
+                                  .arg(notebook)
+                                  .arg(item)});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "store/Archive.h"
 #include "support/DataDirectoryFixture.h"
 #include "support/FileContents.h"
+#include "support/PagesRead.h"
 #include "ui/MessageBoxes.h"
 
 #include <QDir>
@@ -254,6 +255,22 @@ TEST_F(NotebookOperationsTest, OpeningGivesNotesWithoutSubjectTheNoSubjectText) 
                                          "(SELECT Subject FROM pelmar ORDER BY Item)"))
                   .toString(),
               QStringLiteral("No subject assigned|No subject assigned|Baptism|"));
+}
+
+// Only the Notes without a subject are read: opening a Notebook of thousands of Notes reads no
+// more than opening one of a single Note.
+TEST_F(NotebookOperationsTest, OpeningReadsNoNoteThatHasASubject) {
+    const qint64 small = addNotebook(QStringLiteral("Small"));
+    const qint64 large = addNotebook(QStringLiteral("Large"));
+    addNote(small, {.subject = QStringLiteral("Baptism")});
+    dm.dBase.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 5000) INSERT INTO pelmar (NBID, SUBJECT, TITLE) SELECT "
+                                "?, 'Census of ' || i, 'Returns of the parish' FROM n"),
+                 {large});
+    ASSERT_TRUE(ops.OpenNotebook(large)); // the configuration is read from here on alike
+    const int smallPages = pagesRead(dm.dBase, [&] { EXPECT_TRUE(ops.OpenNotebook(small)); });
+    const int largePages = pagesRead(dm.dBase, [&] { EXPECT_TRUE(ops.OpenNotebook(large)); });
+    EXPECT_EQ(largePages, smallPages);
 }
 
 TEST_F(NotebookOperationsTest, OpeningAMissingNotebookShowsTheFileError) {

@@ -96,12 +96,19 @@ enum Compression { Uncompressed, Compressed };
 
 inline IndexLayout index(const char* name, std::initializer_list<const char*> columns,
                          Compression compression = Uncompressed) {
-    return IndexLayout{text(name), names(columns), false, compression == Compressed};
+    return IndexLayout{text(name), names(columns), false, compression == Compressed, {}};
 }
 inline IndexLayout uniqueIndex(const char* name, std::initializer_list<const char*> columns,
                                Compression compression = Uncompressed) {
     IndexLayout result = index(name, columns, compression);
     result.unique = true;
+    return result;
+}
+// An index of the rows meeting `where` only.
+inline IndexLayout partialIndex(const char* name, std::initializer_list<const char*> columns,
+                                const char* where) {
+    IndexLayout result = index(name, columns);
+    result.where = text(where);
     return result;
 }
 

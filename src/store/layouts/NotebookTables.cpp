@@ -101,6 +101,14 @@ TableLayout pelmar() {
             index("Topic", {"NBID", "CATEGORY", "SUBJECT", "TITLE"}),
             index("Fileno", {"FILENO"}, Compressed),
             index("Item", {"ITEM"}),
+            // Opening a Notebook names its Notes without a subject: only they are indexed, so
+            // the statement reads nothing when there are none.
+            partialIndex("BlankSubject", {"NBID", "SUBJECT"},
+                         "SUBJECT IS NULL OR trim(SUBJECT) = ''"),
+            // What a search copies of each found Note, by its number, so that the copy reads
+            // this index and never the Note's row with its body.
+            index("SearchResult",
+                  {"ITEM", "NBID", "CATEGORY", "FILENO", "SUBJECT", "SOURCE", "TAG"}),
         })
         .fullText({"CATEGORY", "SUBJECT", "TITLE", "DETAILS", "SOURCE", "FILENO", "REPOSITORY"})
         .createdWith(2)
