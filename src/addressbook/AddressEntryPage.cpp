@@ -4,6 +4,7 @@
 #include "store/TableLayout.h"
 #include "widgets/FieldBinder.h"
 #include "widgets/Icons.h"
+#include "widgets/WidgetRow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,16 +20,6 @@ namespace {
 // The characters a column of the entries' table holds.
 int columnWidth(const QString& field) {
     return findLayout(u"peladm")->findColumn(field)->width;
-}
-
-QWidget* withButton(QWidget* editor, QWidget* button) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(editor, 1);
-    layout->addWidget(button);
-    return row;
 }
 
 QFormLayout* formColumn() {
@@ -87,7 +78,7 @@ AddressEntryPage::AddressEntryPage(Dataset& entries, QWidget* parent)
     place->addRow(QStringLiteral("County/Parish"), dbeParish);
     place->addRow(QStringLiteral("State"), dbeState);
     place->addRow(QStringLiteral("Postal Code"), dbePCode);
-    place->addRow(QStringLiteral("Country"), withButton(dbeCountry, btnMap));
+    place->addRow(QStringLiteral("Country"), widgetRow({dbeCountry, btnMap}, 4));
 
     auto* panel = new QGroupBox(QStringLiteral("Repository"));
     auto* columns = new QHBoxLayout(panel);

@@ -3,6 +3,7 @@
 #include "CollapsibleHeader.h"
 #include "ErrorReport.h"
 #include "FontNameBox.h"
+#include "WidgetRow.h"
 #include "store/Dataset.h"
 
 #include <QApplication>
@@ -113,13 +114,8 @@ void PropertyRow::buildEditor() {
                                  grid_.dataset_->field(field_).type == FieldType::Boolean;
             grid_.write(*this, boolean ? QVariant(checked) : QVariant(checked ? 1 : 0), true);
         });
-        auto* holder = new QWidget;
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(box);
-        holder->setFocusProxy(box);
         input_ = box;
-        cell = holder;
+        cell = widgetRow({box});
         break;
     }
     case Kind::Spin: {
@@ -164,14 +160,7 @@ void PropertyRow::buildEditor() {
                     editor_.onButton(*this);
             });
             button_ = browse;
-            auto* holder = new QWidget;
-            auto* layout = new QHBoxLayout(holder);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(0);
-            layout->addWidget(edit, 1);
-            layout->addWidget(browse);
-            holder->setFocusProxy(edit);
-            cell = holder;
+            cell = widgetRow({edit, browse});
         }
         break;
     }
