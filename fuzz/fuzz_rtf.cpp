@@ -1,5 +1,6 @@
 // libFuzzer target for the RTF reading paths: the reader into a QTextDocument, the plain text
-// the text search indexes, and the writer on whatever document the reader built.
+// the text search indexes, the text of text files, and the writer on whatever document the
+// reader built.
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 #include "richtext/RtfPlainText.h"
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString plain = rtfToPlainText(rtf);
     if (plain.size() > rtf.size())
         __builtin_trap(); // the text of a document is never longer than the document
+    rtfToTextWithFootnotes(rtf);
     return 0;
 }
