@@ -175,22 +175,35 @@ void showFootnoteMarks(QTextDocument* document) {
 }
 
 void replaceKeptObjects(QTextDocument* document) {
+    // The object characters, found by their fragments, then replaced from the end so that the
+    // positions still to come do not move.
+    QList<std::pair<int, QTextCharFormat>> objects;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!isKeptGroup(format) && !isFootnoteMark(format))
+                continue;
+            const QString text = fragment.text();
+            for (int i = 0; i < text.size(); ++i) {
+                if (text.at(i) == QChar::ObjectReplacementCharacter)
+                    objects.append({fragment.position() + i, format});
+            }
+        }
+    }
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    // From the end, so that the positions still to come do not move.
-    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
-        for (int at = block.position() + block.length() - 2; at >= block.position(); --at) {
-            cursor.setPosition(at);
-            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
-            const QTextCharFormat format = cursor.charFormat();
-            if (isKeptGroup(format)) {
-                cursor.removeSelectedText();
-            } else if (isFootnoteMark(format)) {
-                QTextCharFormat text = format;
-                text.setObjectType(QTextFormat::NoObject);
-                text.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-                cursor.insertText(format.property(footnoteNumberProperty).toString(), text);
-            }
+    for (auto it = objects.crbegin(); it != objects.crend(); ++it) {
+        const auto& [position, format] = *it;
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        if (isKeptGroup(format)) {
+            cursor.removeSelectedText();
+        } else {
+            QTextCharFormat text = format;
+            text.setObjectType(QTextFormat::NoObject);
+            text.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            cursor.insertText(format.property(footnoteNumberProperty).toString(), text);
         }
     }
     cursor.endEditBlock();

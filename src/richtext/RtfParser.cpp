@@ -727,7 +727,9 @@ void RtfParser::deliverText(const QString& given) {
                 fontName_ += c;
                 continue;
             }
-            fonts_[fontEntry_].name = fontName_.trimmed();
+            RtfFont& font = fonts_[fontEntry_];
+            font.name = fontName_.trimmed();
+            font.symbol = font.name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
             fontName_.clear();
         }
         break;
@@ -761,8 +763,7 @@ int RtfParser::currentCodePage() const {
 
 bool RtfParser::inSymbolFont() const {
     const int font = groups_.last().font >= 0 ? groups_.last().font : defaultFont_;
-    const auto it = fonts_.constFind(font);
-    return it != fonts_.constEnd() && it->name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
+    return fonts_.value(font).symbol;
 }
 
 bool RtfParser::isDoubleByteCodePage() const {

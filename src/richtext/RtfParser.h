@@ -14,8 +14,9 @@ class QStringDecoder;
 
 struct RtfFont {
     QString name;
-    QString family;   // the generic family word without its "f": "swiss", "roman", "modern" ...
-    int codePage = 0; // 0: the document's code page
+    QString family;      // the generic family word without its "f": "swiss", "roman", "modern" ...
+    int codePage = 0;    // 0: the document's code page
+    bool symbol = false; // the Symbol font, whose glyphs stand for other characters
 };
 
 struct RtfColor {
