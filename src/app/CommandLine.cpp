@@ -132,7 +132,7 @@ int runInfo(AppState& state, const QStringList& arguments) {
     });
 }
 
-void printSearchResults(const Dataset& results) {
+void printSearchResults(Dataset& results) {
     std::vector<int> columns;
     for (const char* field : {"NBID", "Notebook", "Item", "Category", "Subject"})
         columns.push_back(results.fieldIndex(QLatin1StringView(field)));

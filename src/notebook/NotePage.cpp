@@ -114,7 +114,7 @@ NotePage::NotePage(Dataset& notes, Dataset& categories, const QList<QWidget*>& r
     connect(&notes_, &Dataset::stateChanged, this, [this] { loadDetails(); });
     connect(rve, &QTextEdit::textChanged, this, &NotePage::detailsEdited);
     connect(&categories_, &Dataset::rowsReset, this, &NotePage::reloadCategories);
-    connect(&categories_, &Dataset::rowInserted, this, &NotePage::reloadCategories);
+    connect(&categories_, &Dataset::rowsInserted, this, &NotePage::reloadCategories);
     connect(&categories_, &Dataset::rowRemoved, this, &NotePage::reloadCategories);
     connect(&categories_, &Dataset::rowChanged, this, &NotePage::reloadCategories);
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -207,8 +208,8 @@ void Dataset::setFilter(const Filter& filter) {
     filter_ = filter;
     if (active() && filtered_) {
         reloadRows();
-        moveTo(0);
         Q_EMIT rowsReset();
+        moveTo(0);
     }
 }
 
@@ -219,8 +220,8 @@ void Dataset::setFiltered(bool on) {
     filtered_ = on;
     if (active() && !filter_.isEmpty()) {
         reloadRows();
-        moveTo(0);
         Q_EMIT rowsReset();
+        moveTo(0);
     }
 }
 
@@ -259,26 +260,21 @@ void Dataset::masterChanged() {
             return;
         }
     }
-    const qint64 before = current_ >= 0 ? rowIdAt(current_) : -1;
-    const std::vector<qint64> previous = rowIds_;
-    loadRows();
-    if (rowIds_ == previous && before >= 0)
+    if (current_ >= 0 && activeCondition() == loadedCondition_)
         return; // the master moved within the same key
-    moveTo(0);
+    loadRows();
     Q_EMIT rowsReset();
+    moveTo(0);
 }
 
 void Dataset::open() {
     if (active())
         return;
     loadFields();
-    if (isQuery())
-        loadQueryRows();
-    else
-        loadRows();
+    reloadRows();
     setState(State::Browse);
-    moveTo(0);
     Q_EMIT rowsReset();
+    moveTo(0);
 }
 
 void Dataset::close() {
@@ -287,6 +283,7 @@ void Dataset::close() {
     buffer_.clear();
     original_.clear();
     rowIds_.clear();
+    ++loadGeneration_;
     queryRows_.clear();
     clearCache();
     statements_.clear();
@@ -301,18 +298,15 @@ void Dataset::refresh() {
     if (!active())
         return;
     checkBrowseMode();
-    if (isQuery()) {
-        loadQueryRows();
-        moveTo(std::min(current_, recordCount() - 1));
-        Q_EMIT rowsReset();
-        return;
-    }
-    const qint64 currentId = current_ >= 0 ? rowIdAt(current_) : -1;
-    loadRows();
-    const auto found = std::find(rowIds_.begin(), rowIds_.end(), currentId);
-    moveTo(found != rowIds_.end() ? int(found - rowIds_.begin())
-                                  : std::min(current_, recordCount() - 1));
+    const int before = current_;
+    const qint64 currentId = before >= 0 && !isQuery() ? rowIdAt(before) : -1;
+    reloadRows();
     Q_EMIT rowsReset();
+    const int found = currentId >= 0 ? positionOfRowId(currentId) : -1;
+    if (found >= 0)
+        moveTo(found);
+    else
+        moveTo(hasRow(before) ? before : readRecordCount() - 1);
 }
 
 // Fields -------------------------------------------------------------------------------------
@@ -333,6 +327,7 @@ void Dataset::loadFields() {
         const QString declared = info.value(1).toString();
         f.type = typeOfDeclaration(declared);
         f.size = sizeOfDeclaration(declared);
+        f.notNull = info.value(2).toBool();
         if (!info.isNull(3)) // a default of the program's own layout
             f.defaultValue = db_.scalar(QStringLiteral("SELECT ") + info.value(3).toString());
         if (info.value(4).toInt() > 0) {
@@ -471,22 +466,137 @@ QString Dataset::orderClause() const {
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+// The first page of row ids; the rest are read while the program is idle, or as soon as a
+// command needs them (hasRow(), readAllRows()). Whoever calls this announces rowsReset next.
 void Dataset::loadRows() {
     clearCache();
     rowIds_.clear();
-    const Filter condition = activeCondition();
+    lastKey_.clear();
+    allRowsRead_ = false;
+    current_ = -1;
+    ++loadGeneration_;
+    loadedCondition_ = activeCondition();
+    rowIds_ = readRowIds(firstRowIds);
+    if (!allRowsRead_)
+        readRemainingRowsLater();
+}
+
+// Whether the rows after a given one can be found by comparing row values, which an index on the
+// order serves: no term of the order may be NULL or looked up.
+bool Dataset::orderIsKeyed() const {
+    return std::all_of(order_.begin(), order_.end(), [this](const QString& column) {
+        const int i = fieldIndex(column);
+        return i >= 0 && !fields_[i].lookup && (fields_[i].notNull || fields_[i].autoIncrement);
+    });
+}
+
+// The rows that come after the row whose order values and rowid are `key`.
+Filter Dataset::rowsAfter(const QVariantList& key) const {
+    QStringList terms;
+    for (const QString& column : order_)
+        terms << QStringLiteral("t.") + quoted(column);
+    terms << QStringLiteral("t.rowid");
+    return {QStringLiteral("(%1) %2 (%3)")
+                .arg(terms.join(QStringLiteral(", ")),
+                     descending_ ? QStringLiteral("<") : QStringLiteral(">"),
+                     QStringLiteral("?, ").repeated(key.size() - 1) + QLatin1Char('?')),
+            key};
+}
+
+// Up to `limit` (all when negative) row ids after those read: from the last row's key where the
+// order allows it, else by skipping the rows read. Marks all rows read when fewer come.
+std::vector<qint64> Dataset::readRowIds(int limit) {
+    const bool keyed = orderIsKeyed();
     const bool byLookup = std::any_of(order_.begin(), order_.end(), [&](const QString& c) {
         const int i = fieldIndex(c);
         return i >= 0 && fields_[i].lookup;
     });
-    // Sorting by a lookup needs the looked-up values; every other order reads row ids only.
-    const QString columns = byLookup ? selectList() : QStringLiteral("t.rowid");
-    Statement select = db_.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
-                                       quoted(table_) + QStringLiteral(" t") +
-                                       whereClause(condition) + orderClause(),
-                                   condition.values);
-    while (select.next())
-        rowIds_.push_back(select.int64(0));
+    Filter condition = loadedCondition_;
+    if (keyed && !lastKey_.isEmpty())
+        condition = condition && rowsAfter(lastKey_);
+    // Sorting by a lookup needs the looked-up values; every other order reads row ids only,
+    // with the order's values where the next rows are found from them.
+    QStringList columns{QStringLiteral("t.rowid")};
+    if (byLookup)
+        columns = QStringList{selectList()};
+    else if (keyed) {
+        for (const QString& column : order_)
+            columns << QStringLiteral("t.") + quoted(column);
+    }
+    Statement& select = cached(
+        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        quoted(table_) + QStringLiteral(" t") + whereClause(condition) + orderClause() +
+        (keyed ? QStringLiteral(" LIMIT ?") : QStringLiteral(" LIMIT ? OFFSET ?")));
+    QVariantList values = condition.values;
+    values << limit;
+    if (!keyed)
+        values << qint64(rowIds_.size());
+    select.bindAll(values);
+    std::vector<qint64> ids;
+    QVariantList key;
+    while (select.next()) {
+        ids.push_back(select.int64(0));
+        if (keyed) {
+            key.clear();
+            for (int c = 1; c < select.columnCount(); ++c)
+                key << select.value(c);
+            key << ids.back();
+        }
+    }
+    select.reset();
+    if (!key.isEmpty())
+        lastKey_ = key;
+    if (limit < 0 || int(ids.size()) < limit)
+        allRowsRead_ = true;
+    return ids;
+}
+
+void Dataset::readMoreRows(int limit) {
+    const std::vector<qint64> ids = readRowIds(limit);
+    const int first = readRecordCount();
+    if (!ids.empty()) {
+        forgetPage(first / pageSize); // a page cut short by the last read
+        Q_EMIT rowsAboutToBeInserted(first, first + int(ids.size()) - 1);
+        rowIds_.insert(rowIds_.end(), ids.begin(), ids.end());
+        Q_EMIT rowsInserted(first, readRecordCount() - 1);
+    }
+    if (allRowsRead_ && current_ == readRecordCount() - 1)
+        eof_ = true;
+}
+
+void Dataset::readAllRows() {
+    if (!allRowsRead())
+        readMoreRows(-1);
+}
+
+// Reads on as far as the row, if there is one.
+bool Dataset::hasRow(int row) {
+    while (row >= readRecordCount() && !allRowsRead())
+        readMoreRows(std::max(rowIdsPerStep, row + 1 - readRecordCount()));
+    return row < readRecordCount();
+}
+
+// One step of the row ids not read yet each time the program is idle, so that the rows shown
+// paint first and the list grows without holding up the user.
+void Dataset::readRemainingRowsLater() {
+    QTimer::singleShot(0, this, [this, generation = loadGeneration_] {
+        if (generation != loadGeneration_ || !active() || allRowsRead())
+            return;
+        readMoreRows(rowIdsPerStep);
+        readRemainingRowsLater();
+    });
+}
+
+// The position of a row, reading the rest of the ids when it is not among those read; -1 when
+// the dataset does not hold it.
+int Dataset::positionOfRowId(qint64 rowId) {
+    auto found = std::find(rowIds_.begin(), rowIds_.end(), rowId);
+    if (found == rowIds_.end() && !allRowsRead()) {
+        const std::size_t searched = rowIds_.size();
+        readAllRows();
+        found = std::find(rowIds_.begin() + std::ptrdiff_t(searched), rowIds_.end(), rowId);
+    }
+    return found == rowIds_.end() ? -1 : int(found - rowIds_.begin());
 }
 
 // The statements run in turn; the last one gives the rows, filtered and ordered as the dataset
@@ -560,7 +670,12 @@ void Dataset::readQueryResult(Statement& statement) {
     }
 }
 
-int Dataset::recordCount() const {
+int Dataset::recordCount() {
+    readAllRows();
+    return readRecordCount();
+}
+
+int Dataset::readRecordCount() const {
     return isQuery() ? int(queryRows_.size()) : int(rowIds_.size());
 }
 
@@ -569,7 +684,7 @@ qint64 Dataset::rowIdAt(int row) const {
 }
 
 QVariant Dataset::valueAt(int row, int fieldIndex) const {
-    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= int(fields_.size()))
+    if (row < 0 || row >= readRecordCount() || fieldIndex < 0 || fieldIndex >= int(fields_.size()))
         return {};
     if (editing() && row == current_ && state_ == State::Edit)
         return buffer_[fieldIndex];
@@ -583,7 +698,7 @@ const Dataset::Row& Dataset::rowAt(int row) const {
     auto cachedPage = pages_.find(page);
     if (cachedPage == pages_.end()) {
         const int firstRow = page * pageSize;
-        const int count = std::min(pageSize, recordCount() - firstRow);
+        const int count = std::min(pageSize, readRecordCount() - firstRow);
         Statement& select =
             cached(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
                    quoted(table_) + QStringLiteral(" t WHERE t.rowid IN (") +
@@ -642,13 +757,17 @@ void Dataset::refreshCachedRow(int row) const {
     const auto offset = std::size_t(row - page * pageSize);
     Row values = readRow(rowIdAt(row));
     if (values.isEmpty() || offset > rows.size()) {
-        pages_.erase(cachedPage);
-        pageOrder_.erase(std::find(pageOrder_.begin(), pageOrder_.end(), page));
+        forgetPage(page);
     } else if (offset == rows.size()) {
         rows.push_back(std::move(values));
     } else {
         rows[offset] = std::move(values);
     }
+}
+
+void Dataset::forgetPage(int page) const {
+    if (pages_.erase(page) != 0)
+        pageOrder_.erase(std::find(pageOrder_.begin(), pageOrder_.end(), page));
 }
 
 void Dataset::clearCache() const {
@@ -667,10 +786,11 @@ Statement& Dataset::cached(const QString& sql) const {
 // Navigation ---------------------------------------------------------------------------------
 
 void Dataset::moveTo(int row) {
-    const int count = recordCount();
+    hasRow(row);
+    const int count = readRecordCount();
     current_ = count == 0 ? -1 : std::clamp(row, 0, count - 1);
     bof_ = current_ <= 0;
-    eof_ = count == 0 || current_ == count - 1;
+    eof_ = count == 0 || (current_ == count - 1 && allRowsRead());
     Q_EMIT dataChanged();
 }
 
@@ -689,7 +809,7 @@ void Dataset::last() {
 
 void Dataset::next() {
     checkBrowseMode();
-    if (current_ >= recordCount() - 1) {
+    if (!hasRow(current_ + 1)) {
         eof_ = true;
         return;
     }
@@ -735,10 +855,10 @@ bool Dataset::locate(const Filter& wanted) {
                     condition.values);
     if (!find.next())
         return false;
-    const auto found = std::find(rowIds_.begin(), rowIds_.end(), find.int64(0));
-    if (found == rowIds_.end())
+    const int row = positionOfRowId(find.int64(0));
+    if (row < 0)
         return false;
-    moveTo(int(found - rowIds_.begin()));
+    moveTo(row);
     return true;
 }
 
@@ -905,17 +1025,20 @@ int Dataset::positionOf(qint64 rowId, bool inserted, bool orderChanged) {
         Q_EMIT rowRemoved(row);
         return row;
     }
-    if (inserted && visible && (rowIds_.empty() || sortsAfter(rowId, rowIds_.back()))) {
-        Q_EMIT rowAboutToBeInserted(recordCount());
+    if (inserted && visible && allRowsRead() &&
+        (rowIds_.empty() || sortsAfter(rowId, rowIds_.back()))) {
+        const int row = readRecordCount();
+        Q_EMIT rowsAboutToBeInserted(row, row);
         rowIds_.push_back(rowId);
-        refreshCachedRow(recordCount() - 1);
-        Q_EMIT rowInserted(recordCount() - 1);
-        return recordCount() - 1;
+        refreshCachedRow(row);
+        Q_EMIT rowsInserted(row, row);
+        return row;
     }
+    const int before = current_;
     loadRows();
     Q_EMIT rowsReset();
-    const auto found = std::find(rowIds_.begin(), rowIds_.end(), rowId);
-    return found != rowIds_.end() ? int(found - rowIds_.begin()) : current_;
+    const int found = positionOfRowId(rowId);
+    return found >= 0 ? found : before;
 }
 
 bool Dataset::sortsAfter(qint64 rowId, qint64 otherRowId) {

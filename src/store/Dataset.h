@@ -54,6 +54,7 @@ struct Filter {
     QVariantList values;
 
     bool isEmpty() const { return condition.isEmpty(); }
+    bool operator==(const Filter& other) const = default;
     static Filter equals(const QString& column, const QVariant& value,
                          Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // `column` starts with `prefix`.
@@ -90,7 +91,9 @@ private:
 
 // A data-aware dataset over a table or a query: a current row, the states Browse, Edit and
 // Insert, and row-at-a-time editing. A table dataset keeps only the ordered row ids of its rows
-// and reads row values in small pages on demand, so a million rows open at once.
+// and reads row values in small pages on demand. Opening reads the ids of the first page alone;
+// the rest follow in small steps while the program is idle, or at once when a command needs
+// them, so a million rows show at once.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -152,8 +155,12 @@ public:
     // Asks every editor bound to the row to write what it shows into it, as leaving the
     // editor would; post() and checkBrowseMode() do this first.
     void updateRecord();
-    int recordCount() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    // Every row: reads the ids of the rows not read yet first.
+    int recordCount();
+    // The rows read so far, which are all there are once allRowsRead().
+    int readRecordCount() const;
+    bool allRowsRead() const { return isQuery() || allRowsRead_; }
+    bool isEmpty() const { return readRecordCount() == 0; }
     int recNo() const { return current_; } // 0-based; -1 when empty
     void setRecNo(int row);
     void first();
@@ -192,7 +199,7 @@ public:
     QString text(const QString& field) const { return value(field).toString(); }
     qint64 integer(const QString& field) const { return value(field).toLongLong(); }
     void setValue(const QString& field, const QVariant& value);
-    // Value of any row, for grids.
+    // Value of any row read so far, for grids.
     QVariant valueAt(int row, int fieldIndex) const;
     qint64 rowIdAt(int row) const;
 
@@ -212,9 +219,10 @@ Q_SIGNALS:
     void stateChanged(Dataset::State state);
     // The rows were read anew (open, close, refresh, filter or order change).
     void rowsReset();
-    // Each insertion or removal of a row is announced before and after it.
-    void rowAboutToBeInserted(int row);
-    void rowInserted(int row);
+    // Each insertion of rows (a new row, or ids read after the first page) and each removal of
+    // a row is announced before and after it.
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
@@ -225,6 +233,14 @@ private:
     void loadFields();
     int existingFieldIndex(const QString& name) const; // throws DatasetError for an unknown name
     void loadRows();
+    bool orderIsKeyed() const;
+    Filter rowsAfter(const QVariantList& key) const;
+    std::vector<qint64> readRowIds(int limit);
+    void readMoreRows(int limit);
+    void readAllRows();
+    bool hasRow(int row);
+    void readRemainingRowsLater();
+    int positionOfRowId(qint64 rowId);
     void loadQueryRows();
     void readQueryResult(Statement& statement);
     QString queryOrderClause() const;
@@ -237,6 +253,7 @@ private:
     const Row& rowAt(int row) const;
     Row readRow(qint64 rowId) const;
     void refreshCachedRow(int row) const;
+    void forgetPage(int page) const;
     void clearCache() const;
     void moveTo(int row);
     void checkRequired() const;
@@ -270,7 +287,11 @@ private:
     QString detailField_;
 
     State state_ = State::Inactive;
-    std::vector<qint64> rowIds_; // table datasets: the rows in order
+    std::vector<qint64> rowIds_; // table datasets: the rows in order, as far as read
+    bool allRowsRead_ = false;
+    QVariantList lastKey_;       // the order's values of the last row read, and its rowid
+    Filter loadedCondition_;     // the condition the rows were read under
+    quint64 loadGeneration_ = 0; // a pending step of reading stops when the rows were read anew
     std::vector<Row> queryRows_; // query datasets: the result
     int current_ = -1;
     bool bof_ = true;
@@ -281,6 +302,8 @@ private:
     bool autoEdit_ = true;
 
     static constexpr int pageSize = 64;
+    static constexpr int firstRowIds = 256; // more than a screen of rows
+    static constexpr int rowIdsPerStep = 16384;
     static constexpr std::size_t maxCachedPages = 32;
     mutable std::map<int, std::vector<Row>> pages_;
     mutable std::deque<int> pageOrder_;

@@ -8,10 +8,10 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
     , dataset_(dataset) {
     connect(dataset_, &Dataset::rowsReset, this, &DatasetModel::reset);
-    connect(dataset_, &Dataset::rowAboutToBeInserted, this,
-            [this](int row) { beginInsertRows({}, row, row); });
-    connect(dataset_, &Dataset::rowInserted, this, [this] {
-        ++rows_;
+    connect(dataset_, &Dataset::rowsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset_, &Dataset::rowsInserted, this, [this](int first, int last) {
+        rows_ += last - first + 1;
         endInsertRows();
     });
     connect(dataset_, &Dataset::rowAboutToBeRemoved, this,
@@ -53,7 +53,7 @@ void DatasetModel::reset() {
                 fieldIndexes_.push_back(i);
         }
     }
-    rows_ = dataset_->active() ? dataset_->recordCount() : 0;
+    rows_ = dataset_->active() ? dataset_->readRecordCount() : 0;
     endResetModel();
 }
 

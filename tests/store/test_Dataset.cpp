@@ -1,6 +1,9 @@
 #include "store/Dataset.h"
+#include "store/DatasetModel.h"
+#include "support/RowsRead.h"
 #include "support/TempDir.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -443,6 +446,102 @@ TEST_F(DatasetTest, DataChangeFollowsMovesAndEdits) {
     notes.setValue(QStringLiteral("subject"), QStringLiteral("x"));
     notes.post();
     EXPECT_GE(changes.count(), 3);
+}
+
+// Large lists open on their first page: the ids of the rest are read while the program is idle
+// (or at once when a command needs them), continuing from the last row read by its key where the
+// order has no empty value, else by the count of rows read.
+class DatasetPagingTest : public DatasetTest {
+protected:
+    static constexpr int count = 20000;
+
+    void SetUp() override {
+        DatasetTest::SetUp();
+        // Subjects repeat and every seventh category is empty, so that orders have ties and NULLs.
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO note (NBID, CATEGORY, SUBJECT) SELECT i % 3, CASE WHEN i % 7 = 0 THEN "
+            "NULL ELSE 'C' || (i % 5) END, 'S' || (i % 11) FROM n"));
+    }
+
+    std::vector<qint64> idsInOrder(const QString& orderBy) {
+        std::vector<qint64> ids;
+        Statement select = db.prepare(QStringLiteral("SELECT ITEM FROM note ORDER BY ") + orderBy);
+        while (select.next())
+            ids.push_back(select.int64(0));
+        return ids;
+    }
+
+    std::vector<qint64> datasetIds(Dataset& ds) {
+        std::vector<qint64> ids;
+        for (int row = 0; row < ds.recordCount(); ++row)
+            ids.push_back(ds.rowIdAt(row));
+        return ids;
+    }
+};
+
+TEST_F(DatasetPagingTest, OpensOnItsFirstPageAndReadsTheRestWhileIdleInOrder) {
+    struct Case {
+        QStringList order;
+        bool descending;
+        QString sql;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("NBID"), QStringLiteral("ITEM")}, false, QStringLiteral("NBID, ITEM")},
+        {{QStringLiteral("NBID")}, true, QStringLiteral("NBID DESC, ITEM DESC")},
+        {{QStringLiteral("CATEGORY"), QStringLiteral("SUBJECT")},
+         false,
+         QStringLiteral("CATEGORY, SUBJECT, ITEM")},
+        {{QStringLiteral("CATEGORY")}, true, QStringLiteral("CATEGORY DESC, ITEM DESC")},
+    };
+    for (const Case& c : cases) {
+        notes.close();
+        notes.setOrder(c.order, c.descending);
+        RowReadCounter counter(db);
+        notes.open();
+        // The first page's ids and the table's description.
+        EXPECT_LT(counter.rowsRead(), 300) << c.sql.toStdString();
+        EXPECT_FALSE(notes.allRowsRead());
+        // A row deleted among those shown before the rest is read is neither read again nor
+        // makes another row go missing.
+        notes.setRecNo(3);
+        notes.deleteRecord();
+        ASSERT_TRUE(idleUntilAllRowsRead(notes));
+        EXPECT_EQ(datasetIds(notes), idsInOrder(c.sql)) << c.sql.toStdString();
+    }
+}
+
+TEST_F(DatasetPagingTest, CommandsThatNeedRowsNotReadYetReadThem) {
+    notes.open();
+    ASSERT_FALSE(notes.allRowsRead());
+    notes.last();
+    EXPECT_EQ(notes.recNo(), count - 1);
+    EXPECT_EQ(notes.integer(QStringLiteral("ITEM")), 20000); // the last of Notebook 2
+    notes.close();
+
+    notes.open();
+    ASSERT_TRUE(notes.locate(Filter::equals(QStringLiteral("ITEM"), 19999)));
+    EXPECT_EQ(notes.integer(QStringLiteral("ITEM")), 19999);
+    notes.close();
+
+    // A new row is found at its place among rows that were not read yet.
+    notes.open();
+    notes.insert({{QStringLiteral("NBID"), 1}});
+    notes.setValue(QStringLiteral("SUBJECT"), QStringLiteral("New"));
+    notes.post();
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("New"));
+    EXPECT_EQ(notes.recNo(), 6666 + 6667); // after Notebooks 0 and 1, before Notebook 2
+}
+
+TEST_F(DatasetPagingTest, AModelFollowsTheRowsAsTheyAreRead) {
+    notes.open();
+    DatasetModel model(&notes);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_LT(model.rowCount(), count);
+    ASSERT_TRUE(idleUntilAllRowsRead(notes));
+    EXPECT_EQ(model.rowCount(), count);
+    const int subject = model.columnOf(QStringLiteral("SUBJECT"));
+    EXPECT_EQ(model.index(count - 1, subject).data().toString(), QStringLiteral("S2")); // 20000
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
+#include "support/RowsRead.h"
 #include "support/TempDir.h"
 
 #include <QAbstractItemModelTester>
@@ -99,9 +100,12 @@ TEST_F(DatasetModelTest, LargeTableReadsOnlyThePagesShown) {
                            "'Archive ' || i, i % 2 FROM n"));
     research.refresh();
     DatasetModel model(&research);
+    ASSERT_TRUE(idleUntilAllRowsRead(research));
+    RowReadCounter counter(db);
     EXPECT_EQ(model.rowCount(), 20003);
     EXPECT_EQ(model.index(20002, 0).data().toString(), QStringLiteral("Archive 20000"));
     EXPECT_EQ(model.index(10002, 0).data().toString(), QStringLiteral("Archive 10000"));
+    EXPECT_LE(counter.rowsRead(), 2 * 64); // two pages
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "store/AppState.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
+#include "support/RowsRead.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 #include "widgets/DataGrid.h"
@@ -16,35 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <cstring>
 
 namespace {
-
-// Counts the row values the datasets read: every page read is one statement that selects rows
-// by their ids, and each row it returns is counted.
-class RowReadCounter {
-public:
-    explicit RowReadCounter(Database& db)
-        : db_(db) {
-        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_ROW, &RowReadCounter::onRow, this);
-    }
-    ~RowReadCounter() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
-    int rowsRead() const { return rows_; }
-    void reset() { rows_ = 0; }
-
-private:
-    static int onRow(unsigned, void* self, void* statement, void*) {
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql && std::strstr(sql, "t.rowid IN ("))
-            ++static_cast<RowReadCounter*>(self)->rows_;
-        return 0;
-    }
-
-    Database& db_;
-    int rows_ = 0;
-};
 
 class DataGridTest : public ::testing::Test {
 protected:
@@ -259,7 +233,7 @@ TEST_F(DataGridTest, LargeListsAreNeverReadWholeByGroupingPreviewOrSearch) {
     grid.setPreviewField(QStringLiteral("NOTES"), 2);
     grid.resize(700, 500);
     grid.show();
-    RowReadCounter counter(db);
+    RowReadCounter counter(db, " t.rowid IN (");
     (void)grid.grab();
     const int firstScreen = counter.rowsRead();
     EXPECT_GT(firstScreen, 0);
@@ -273,6 +247,7 @@ TEST_F(DataGridTest, LargeListsAreNeverReadWholeByGroupingPreviewOrSearch) {
     };
     EXPECT_LE(stepReads([&] { grid.setGroupColumn(QStringLiteral("TYPE")); }), 256);
     EXPECT_LE(stepReads([&] { grid.setPreviewVisible(true); }), 256);
+    ASSERT_TRUE(idleUntilAllRowsRead(sources));
     EXPECT_EQ(grid.view()->verticalHeader()->sectionSize(count - 1), grid.rowHeightFor(-1));
     EXPECT_TRUE(grid.previewText(0).startsWith(QStringLiteral("Notes of source")));
     EXPECT_LE(stepReads([&] { grid.view()->scrollToBottom(); }), 256);
