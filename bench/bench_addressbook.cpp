@@ -1,6 +1,8 @@
 // The Address Book on 100,000 entries with 300,000 contact points: opening the module until the
-// first screen of the repository list is painted, and one search until its results are shown,
-// each against the bare query that reads the same rows, measured in the same run.
+// first screen of the repository list is painted, against the bare query that reads that screen
+// and against a bare lazy view of the same rows, and one search until its results are shown,
+// against the bare query that finds the same rows, each measured in the same run.
+#include "BareListView.h"
 #include "BenchSupport.h"
 
 #include "addressbook/AddressSearch.h"
@@ -46,6 +48,7 @@ LargeAddressBook& data() {
 constexpr int firstScreenRows = 40;
 
 double bareFirstScreenSeconds = 0;
+double bareViewSeconds = 0;
 double bareSearchSeconds = 0;
 
 template <typename Work>
@@ -72,6 +75,18 @@ void BM_BareFirstScreen(benchmark::State& state) {
     });
 }
 
+// The baseline of a window's first paint: a bare lazy view over the same rows.
+void BM_BareListView(benchmark::State& state) {
+    Database& db = data().dm.dBase;
+    bareViewSeconds = secondsPerIteration(state, [&] {
+        paintBareListView(
+            db, QStringLiteral("peladm"),
+            {QStringLiteral("TYPE"), QStringLiteral("SNAME"), QStringLiteral("GNAME"),
+             QStringLiteral("CITY"), QStringLiteral("STATE"), QStringLiteral("COUNTRY")},
+            {QStringLiteral("SNAME"), QStringLiteral("CID")}, QStringLiteral("1"), {});
+    });
+}
+
 // Creating and showing the window until the list's first screen is painted.
 void BM_OpenAddressBook(benchmark::State& state) {
     LargeAddressBook& d = data();
@@ -88,9 +103,11 @@ void BM_OpenAddressBook(benchmark::State& state) {
         window.reset();
         state.ResumeTiming();
     }
+    const double seconds = total / double(state.iterations());
     if (bareFirstScreenSeconds > 0)
-        state.counters["ratio_to_bare_query"] =
-            total / double(state.iterations()) / bareFirstScreenSeconds;
+        state.counters["ratio_to_bare_query"] = seconds / bareFirstScreenSeconds;
+    if (bareViewSeconds > 0)
+        state.counters["ratio_to_bare_view"] = seconds / bareViewSeconds;
 }
 
 // The baseline of the search: the same matches read by one query over the entries and their
@@ -126,6 +143,7 @@ void BM_SearchAddressBook(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareListView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenAddressBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchAddressBook)->Unit(benchmark::kMillisecond)->Iterations(5);

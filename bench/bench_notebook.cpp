@@ -1,8 +1,10 @@
 // Opening the Notebook module on a large Notebook (the All Notes list, as the window opens when
-// it has no Note to return to) against reading every Note's row. Two Notebooks are built once:
+// it has no Note to return to) against reading every Note's row and against a bare lazy view
+// of the same Notes. Two Notebooks are built once:
 // PELMAR_BENCH_NOTES Notes (default 100,000) and ten times as many. Each opening reports its
 // ratio to reading all the Notebook's rows, measured in the same run, and the resident memory
 // of the process before and after the window is shown.
+#include "BareListView.h"
 #include "BenchSupport.h"
 
 #include "notebook/NotebookHost.h"
@@ -62,7 +64,8 @@ LargeNotebooks& data() {
     return builtOnce<LargeNotebooks>();
 }
 
-std::map<qint64, double> readAllSeconds; // by Notebook
+std::map<qint64, double> readAllSeconds;  // by Notebook
+std::map<qint64, double> bareViewSeconds; // by Notebook
 
 // The baseline: every column of every Note of the Notebook.
 void BM_ReadAllNotes(benchmark::State& state) {
@@ -76,6 +79,25 @@ void BM_ReadAllNotes(benchmark::State& state) {
         total += double(timer.nsecsElapsed()) / 1e9;
     }
     readAllSeconds[nbid] = total / double(state.iterations());
+}
+
+// The baseline of the first paint: a bare lazy view of the Notebook's Notes in the list's order.
+void BM_BareListView(benchmark::State& state) {
+    Tdm& dm = data().dm;
+    const qint64 nbid = state.range(0);
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        paintBareListView(
+            dm.dBase, QStringLiteral("pelmar"),
+            {QStringLiteral("ITEM"), QStringLiteral("CATEGORY"), QStringLiteral("SUBJECT"),
+             QStringLiteral("TITLE"), QStringLiteral("DATE"), QStringLiteral("SOURCE"),
+             QStringLiteral("FILENO")},
+            {QStringLiteral("NBID"), QStringLiteral("ITEM")}, QStringLiteral("NBID = ?"), {nbid});
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    bareViewSeconds[nbid] = total / double(state.iterations());
 }
 
 // Creating and showing the window until the list's first screen is painted; GroupLists 0 lists
@@ -110,11 +132,14 @@ void BM_OpenNotebookModule(benchmark::State& state) {
                                         .toLongLong());
     if (readAllSeconds.count(nbid))
         state.counters["ratio_to_read_all"] = seconds / readAllSeconds[nbid];
+    if (bareViewSeconds.count(nbid))
+        state.counters["ratio_to_bare_view"] = seconds / bareViewSeconds[nbid];
     state.counters["rss_before_MiB"] = before;
     state.counters["rss_after_MiB"] = after;
 }
 
 BENCHMARK(BM_ReadAllNotes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareListView)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenNotebookModule)
     ->Args({1, 0})
     ->Args({1, 1})

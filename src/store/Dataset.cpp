@@ -514,41 +514,44 @@ std::vector<qint64> Dataset::readRowIds(int limit) {
     Filter condition = loadedCondition_;
     if (keyed && !lastKey_.isEmpty())
         condition = condition && rowsAfter(lastKey_);
-    // Sorting by a lookup needs the looked-up values; every other order reads row ids only,
-    // with the order's values where the next rows are found from them.
-    QStringList columns{QStringLiteral("t.rowid")};
-    if (byLookup)
-        columns = QStringList{selectList()};
-    else if (keyed) {
-        for (const QString& column : order_)
-            columns << QStringLiteral("t.") + quoted(column);
-    }
-    Statement& select = cached(
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-        quoted(table_) + QStringLiteral(" t") + whereClause(condition) + orderClause() +
-        (keyed ? QStringLiteral(" LIMIT ?") : QStringLiteral(" LIMIT ? OFFSET ?")));
+    // Sorting by a lookup needs the looked-up values; every other order reads row ids only.
+    const QString columns = byLookup ? selectList() : QStringLiteral("t.rowid");
+    Statement& select =
+        cached(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quoted(table_) +
+               QStringLiteral(" t") + whereClause(condition) + orderClause() +
+               (keyed ? QStringLiteral(" LIMIT ?") : QStringLiteral(" LIMIT ? OFFSET ?")));
     QVariantList values = condition.values;
     values << limit;
     if (!keyed)
         values << qint64(rowIds_.size());
     select.bindAll(values);
     std::vector<qint64> ids;
-    QVariantList key;
-    while (select.next()) {
+    while (select.next())
         ids.push_back(select.int64(0));
-        if (keyed) {
-            key.clear();
-            for (int c = 1; c < select.columnCount(); ++c)
-                key << select.value(c);
-            key << ids.back();
-        }
-    }
     select.reset();
-    if (!key.isEmpty())
-        lastKey_ = key;
+    if (keyed && !ids.empty())
+        lastKey_ = keyOf(ids.back());
     if (limit < 0 || int(ids.size()) < limit)
         allRowsRead_ = true;
     return ids;
+}
+
+// The values of the order's columns of a row, and its rowid.
+QVariantList Dataset::keyOf(qint64 rowId) const {
+    QStringList columns;
+    for (const QString& column : order_)
+        columns << quoted(column);
+    columns << QStringLiteral("rowid");
+    Statement& select = cached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                   .arg(columns.join(QStringLiteral(", ")), quoted(table_)));
+    select.bind(1, rowId);
+    QVariantList key;
+    if (select.next()) {
+        for (int c = 0; c < select.columnCount(); ++c)
+            key << select.value(c);
+    }
+    select.reset();
+    return key;
 }
 
 void Dataset::readMoreRows(int limit) {
@@ -587,16 +590,22 @@ void Dataset::readRemainingRowsLater() {
     });
 }
 
-// The position of a row, reading the rest of the ids when it is not among those read; -1 when
-// the dataset does not hold it.
+// The position of a row, reading on in growing steps while it is not among the ids read, so
+// that finding a row costs what lies before it; -1 when the dataset does not hold it.
 int Dataset::positionOfRowId(qint64 rowId) {
-    auto found = std::find(rowIds_.begin(), rowIds_.end(), rowId);
-    if (found == rowIds_.end() && !allRowsRead()) {
-        const std::size_t searched = rowIds_.size();
-        readAllRows();
-        found = std::find(rowIds_.begin() + std::ptrdiff_t(searched), rowIds_.end(), rowId);
+    std::size_t searched = 0;
+    int step = rowIdsPerStep;
+    for (;;) {
+        const auto found =
+            std::find(rowIds_.begin() + std::ptrdiff_t(searched), rowIds_.end(), rowId);
+        if (found != rowIds_.end())
+            return int(found - rowIds_.begin());
+        if (allRowsRead())
+            return -1;
+        searched = rowIds_.size();
+        readMoreRows(step);
+        step = std::min(step * 2, 1 << 24);
     }
-    return found == rowIds_.end() ? -1 : int(found - rowIds_.begin());
 }
 
 // The statements run in turn; the last one gives the rows, filtered and ordered as the dataset

@@ -236,6 +236,7 @@ private:
     bool orderIsKeyed() const;
     Filter rowsAfter(const QVariantList& key) const;
     std::vector<qint64> readRowIds(int limit);
+    QVariantList keyOf(qint64 rowId) const;
     void readMoreRows(int limit);
     void readAllRows();
     bool hasRow(int row);

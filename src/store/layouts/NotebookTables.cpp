@@ -101,6 +101,9 @@ TableLayout pelmar() {
             index("Topic", {"NBID", "CATEGORY", "SUBJECT", "TITLE"}),
             index("Fileno", {"FILENO"}, Compressed),
             index("Item", {"ITEM"}),
+            // The All Notes list grouped by Category, in the order of the index (the row id
+            // ends every index), so that its first page is read without sorting the Notebook.
+            index("Category", {"NBID", "CATEGORY"}),
             // Opening a Notebook names its Notes without a subject: only they are indexed, so
             // the statement reads nothing when there are none.
             partialIndex("BlankSubject", {"NBID", "SUBJECT"},
