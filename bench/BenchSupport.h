@@ -6,7 +6,9 @@
 #include "store/TableLayout.h"
 #include "store/TextSearch.h"
 #include "support/TempDataDirectory.h"
+#include "widgets/Icons.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -240,6 +242,8 @@ int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter 
     if constexpr (std::is_base_of_v<QGuiApplication, Application>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    if constexpr (std::is_base_of_v<QApplication, Application>)
+        useProgramIconTheme(); // as the program starts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(reporter);
     benchmark::Shutdown();
