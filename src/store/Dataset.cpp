@@ -105,6 +105,20 @@ QVariant storedValue(const QVariant& value, const Field& field) {
     }
 }
 
+// The smallest text after every text that begins with `prefix`, in code point order (as SQLite
+// compares UTF-8 text); empty when there is none.
+QString textAfterPrefix(const QString& prefix) {
+    QList<uint> codePoints = prefix.toUcs4();
+    while (!codePoints.isEmpty() && codePoints.last() >= 0x10FFFF)
+        codePoints.removeLast();
+    if (codePoints.isEmpty())
+        return {};
+    uint& last = codePoints.last();
+    last = last == 0xD7FF ? 0xE000 : last + 1; // surrogates are no characters
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                             codePoints.size());
+}
+
 } // namespace
 
 Filter Filter::equals(const QString& column, const QVariant& value, Qt::CaseSensitivity cs) {
@@ -113,12 +127,17 @@ Filter Filter::equals(const QString& column, const QVariant& value, Qt::CaseSens
     return {QStringLiteral("%1 = ?").arg(quoted(column)), {value}};
 }
 
+// A range of the column's values, so that an index on the column (or on its folded case) finds
+// them without reading the others.
 Filter Filter::startsWith(const QString& column, const QString& prefix, Qt::CaseSensitivity cs) {
     const QString expr = cs == Qt::CaseInsensitive
                              ? QStringLiteral("casefold(%1)").arg(quoted(column))
                              : quoted(column);
-    const QString bound = cs == Qt::CaseInsensitive ? prefix.toCaseFolded() : prefix;
-    return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(expr), {bound, bound}};
+    const QString from = cs == Qt::CaseInsensitive ? prefix.toCaseFolded() : prefix;
+    const QString to = textAfterPrefix(from);
+    if (to.isEmpty())
+        return {QStringLiteral("%1 >= ?").arg(expr), {from}};
+    return {QStringLiteral("%1 >= ? AND %1 < ?").arg(expr), {from, to}};
 }
 
 Filter Filter::operator&&(const Filter& other) const {
@@ -481,6 +500,16 @@ void Dataset::loadRows() {
         readRemainingRowsLater();
 }
 
+// The row id first, then what the order needs: sorting by a lookup needs the looked-up values
+// (the order names them by their place in the select list); every other order reads row ids only.
+QString Dataset::rowIdColumns() const {
+    const bool byLookup = std::any_of(order_.begin(), order_.end(), [&](const QString& c) {
+        const int i = fieldIndex(c);
+        return i >= 0 && fields_[i].lookup;
+    });
+    return byLookup ? selectList() : QStringLiteral("t.rowid");
+}
+
 // Whether the rows after a given one can be found by comparing row values, which an index on the
 // order serves: no term of the order may be NULL or looked up.
 bool Dataset::orderIsKeyed() const {
@@ -507,18 +536,12 @@ Filter Dataset::rowsAfter(const QVariantList& key) const {
 // order allows it, else by skipping the rows read. Marks all rows read when fewer come.
 std::vector<qint64> Dataset::readRowIds(int limit) {
     const bool keyed = orderIsKeyed();
-    const bool byLookup = std::any_of(order_.begin(), order_.end(), [&](const QString& c) {
-        const int i = fieldIndex(c);
-        return i >= 0 && fields_[i].lookup;
-    });
     Filter condition = loadedCondition_;
     if (keyed && !lastKey_.isEmpty())
         condition = condition && rowsAfter(lastKey_);
-    // Sorting by a lookup needs the looked-up values; every other order reads row ids only.
-    const QString columns = byLookup ? selectList() : QStringLiteral("t.rowid");
     Statement& select =
-        cached(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quoted(table_) +
-               QStringLiteral(" t") + whereClause(condition) + orderClause() +
+        cached(QStringLiteral("SELECT ") + rowIdColumns() + QStringLiteral(" FROM ") +
+               quoted(table_) + QStringLiteral(" t") + whereClause(condition) + orderClause() +
                (keyed ? QStringLiteral(" LIMIT ?") : QStringLiteral(" LIMIT ? OFFSET ?")));
     QVariantList values = condition.values;
     values << limit;
@@ -857,18 +880,40 @@ bool Dataset::locate(const Filter& wanted) {
     if (!active() || isQuery())
         return false;
     checkBrowseMode();
-    const Filter condition = activeCondition() && wanted;
-    Statement find =
-        db_.prepare(QStringLiteral("SELECT t.rowid FROM ") + quoted(table_) + QStringLiteral(" t") +
-                        whereClause(condition) + orderClause() + QStringLiteral(" LIMIT 1"),
-                    condition.values);
-    if (!find.next())
-        return false;
-    const int row = positionOfRowId(find.int64(0));
+    // The rows at the top of the list are looked at first: what many rows begin with is found
+    // there at once, and only what is rarer needs the whole table, which an index on the
+    // condition serves where there is one.
+    std::optional<qint64> found = firstRowMeeting(wanted, rowsLookedAtFirst);
+    if (!found)
+        found = firstRowMeeting(wanted, -1);
+    const int row = found ? positionOfRowId(*found) : -1;
     if (row < 0)
         return false;
     moveTo(row);
     return true;
+}
+
+// The first row in the dataset's order that meets `wanted`, among the first `amongFirst` rows
+// or, when that is negative, among all.
+std::optional<qint64> Dataset::firstRowMeeting(const Filter& wanted, int amongFirst) {
+    const Filter listed = activeCondition();
+    const QString rows = QStringLiteral(" FROM ") + quoted(table_) + QStringLiteral(" t");
+    Filter condition = listed && wanted;
+    if (amongFirst >= 0) {
+        condition =
+            Filter{QStringLiteral("t.rowid IN (SELECT t.rowid FROM (SELECT ") + rowIdColumns() +
+                       rows + whereClause(listed) + orderClause() + QStringLiteral(" LIMIT ") +
+                       QString::number(amongFirst) + QStringLiteral(") t)"),
+                   listed.values} &&
+            wanted;
+    }
+    Statement find =
+        db_.prepare(QStringLiteral("SELECT ") + rowIdColumns() + rows + whereClause(condition) +
+                        orderClause() + QStringLiteral(" LIMIT 1"),
+                    condition.values);
+    if (!find.next())
+        return std::nullopt;
+    return find.int64(0);
 }
 
 // Editing ------------------------------------------------------------------------------------

@@ -233,7 +233,9 @@ private:
     void loadFields();
     int existingFieldIndex(const QString& name) const; // throws DatasetError for an unknown name
     void loadRows();
+    QString rowIdColumns() const;
     bool orderIsKeyed() const;
+    std::optional<qint64> firstRowMeeting(const Filter& wanted, int amongFirst);
     Filter rowsAfter(const QVariantList& key) const;
     std::vector<qint64> readRowIds(int limit);
     QVariantList keyOf(qint64 rowId) const;
@@ -305,6 +307,7 @@ private:
     static constexpr int pageSize = 64;
     static constexpr int firstRowIds = 256; // more than a screen of rows
     static constexpr int rowIdsPerStep = 16384;
+    static constexpr int rowsLookedAtFirst = 1000; // by locate(), before the whole table
     static constexpr std::size_t maxCachedPages = 32;
     mutable std::map<int, std::vector<Row>> pages_;
     mutable std::deque<int> pageOrder_;

@@ -25,6 +25,14 @@ QString quotedList(const QStringList& names) {
     return quoted.join(QStringLiteral(", "));
 }
 
+// An index's terms: column names quoted, expressions as written.
+QString indexTerms(const QStringList& terms) {
+    QStringList sql;
+    for (const QString& term : terms)
+        sql << (term.contains(QLatin1Char('(')) ? term : quoteIdentifier(term));
+    return sql.join(QStringLiteral(", "));
+}
+
 QString rangeConstraint(const ColumnLayout& c) {
     const QString column = quoteIdentifier(c.name);
     QString name;
@@ -230,7 +238,7 @@ std::vector<SchemaObject> ruleObjects(const TableLayout& table) {
             {QStringLiteral("index"), name,
              QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                  .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(name),
-                      quoteIdentifier(table.name), quotedList(index.columns),
+                      quoteIdentifier(table.name), indexTerms(index.columns),
                       index.where.isEmpty() ? QString()
                                             : QStringLiteral(" WHERE ") + index.where)});
     }

@@ -57,8 +57,8 @@ struct ColumnLayout {
 qsizetype characterCount(const QString& text);
 
 struct IndexLayout {
-    QString name; // as the program names it; unique within its table only
-    QStringList columns;
+    QString name;        // as the program names it; unique within its table only
+    QStringList columns; // column names, or SQL expressions on them ("casefold(SUBJECT)")
     bool unique = false;
     bool compressed = false; // full index compression (kept for the record; SQLite has none)
     QString where;           // a partial index holds only the rows meeting this SQL condition

@@ -1,9 +1,9 @@
 #include "TextSearch.h"
 
 #include "LayoutSql.h"
-#include "richtext/RtfPlainText.h"
 #include "Sqlite.h"
 #include "TableLayout.h"
+#include "richtext/RtfPlainText.h"
 
 #include <sqlite3.h>
 

@@ -565,11 +565,10 @@ void Tdm::attachRules() {
     };
 
     tbLocations->beforePost = [](Dataset& ds) {
-        ds.setValue(QStringLiteral("Location"),
-                    composedLocation(ds.text(QStringLiteral("City")),
-                                     ds.text(QStringLiteral("Parish")),
-                                     ds.text(QStringLiteral("State")),
-                                     ds.text(QStringLiteral("Country"))));
+        ds.setValue(
+            QStringLiteral("Location"),
+            composedLocation(ds.text(QStringLiteral("City")), ds.text(QStringLiteral("Parish")),
+                             ds.text(QStringLiteral("State")), ds.text(QStringLiteral("Country"))));
     };
     tbLocations->onPostError = [](Dataset& ds, const SqlError&) {
         ds.cancel();

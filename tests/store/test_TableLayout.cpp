@@ -30,8 +30,14 @@ TEST(TableLayout, KeysIndexesAndFullTextNameTheTablesColumns) {
     tables.push_back(&transferLayout());
     for (const TableLayout* table : tables) {
         QStringList referenced = table->primaryKey + table->fullTextColumns;
-        for (const IndexLayout& index : table->indexes)
-            referenced += index.columns;
+        // An index term that is an expression names its column in parentheses.
+        for (const IndexLayout& index : table->indexes) {
+            for (const QString& term : index.columns)
+                referenced +=
+                    term.contains(QLatin1Char('('))
+                        ? term.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0)
+                        : term;
+        }
         for (const QString& name : referenced)
             EXPECT_TRUE(table->findColumn(name))
                 << table->name.toStdString() << "." << name.toStdString();

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 #include "support/DataDirectoryFixture.h"
+#include "support/PagesRead.h"
+#include "support/RowsRead.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,39 @@ TEST_F(DataModuleTest, SubRecordsFollowTheCurrentNoteAndTakeItsNumber) {
     EXPECT_TRUE(dm.tbCor->isEmpty());
     dm.tbNote->first();
     EXPECT_EQ(dm.tbCor->recordCount(), 1);
+}
+
+// Typing in a list of Notes looks at the rows at the top of the list first, then seeks the
+// Subject through the folded-case index: finding a rare Subject far down the list reads a small
+// part of what scanning every Note for it reads.
+TEST_F(DataModuleTest, TypingToFindASubjectSeeksThroughItsIndex) {
+    dm.dBase.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO pelmar (NBID, SUBJECT, DETAILS) SELECT 1, CASE WHEN i = 19000 THEN "
+        "'Ærø parish register' ELSE 'Census of ' || i END, printf('%.300c', 'x') FROM n"));
+    Dataset& notes = *dm.tbNote;
+    notes.setFilter(Filter::equals(QStringLiteral("NBID"), 1));
+    notes.setFiltered(true);
+    notes.open();
+    const auto typing = [&](const QString& typed) {
+        return Filter::startsWith(QStringLiteral("SUBJECT"), typed, Qt::CaseInsensitive);
+    };
+    const auto pagesToFind = [&](const QString& typed) {
+        notes.first();
+        return pagesRead(dm.dBase, [&] { EXPECT_TRUE(notes.locate(typing(typed))); });
+    };
+    ASSERT_TRUE(idleUntilAllRowsRead(notes)); // the position of the row found is not the question
+    const int seeking = pagesToFind(QStringLiteral("æRØ PA"));
+    EXPECT_EQ(notes.text(QStringLiteral("SUBJECT")), QStringLiteral("Ærø parish register"));
+    const int common = pagesToFind(QStringLiteral("cEnSuS OF 2"));
+    EXPECT_EQ(notes.integer(QStringLiteral("ITEM")), 2); // found at the top of the list
+    notes.first();
+    EXPECT_FALSE(notes.locate(typing(QStringLiteral("Census of 200000"))));
+
+    dm.dBase.exec(QStringLiteral("DROP INDEX pelmar_SubjectFolded"));
+    const int scanning = pagesToFind(QStringLiteral("æRØ PA"));
+    EXPECT_LT(seeking * 10, scanning) << seeking << " pages against " << scanning;
+    EXPECT_LT(common * 10, scanning) << common << " pages against " << scanning;
 }
 
 } // namespace

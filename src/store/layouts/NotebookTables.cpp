@@ -104,6 +104,9 @@ TableLayout pelmar() {
             // The All Notes list grouped by Category, in the order of the index (the row id
             // ends every index), so that its first page is read without sorting the Notebook.
             index("Category", {"NBID", "CATEGORY"}),
+            // Typing in a list of Notes finds the first Subject that begins with the letters
+            // typed, whatever their case, through a range of this index.
+            index("SubjectFolded", {"NBID", "casefold(SUBJECT)"}),
             // Opening a Notebook names its Notes without a subject: only they are indexed, so
             // the statement reads nothing when there are none.
             partialIndex("BlankSubject", {"NBID", "SUBJECT"},
