@@ -93,10 +93,15 @@ QPushButton* DetailWindow::addCommandButton(const char* name, const QString& cap
 }
 
 QPushButton* DetailWindow::addCancelButton(const char* name, const QString& caption) {
+    QPushButton* button = addBottomButton(name, caption);
+    connect(button, &QPushButton::clicked, this, &DetailWindow::cancelExecute);
+    return button;
+}
+
+QPushButton* DetailWindow::addBottomButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, &DetailWindow::cancelExecute);
     bottom_->addWidget(button);
     return button;
 }

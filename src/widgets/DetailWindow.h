@@ -57,6 +57,8 @@ protected:
     QPushButton* addEditButton(const char* name, const QString& caption);
     QPushButton* addCommandButton(const char* name, const QString& caption);
     QPushButton* addCancelButton(const char* name, const QString& caption);
+    // A button of the window's own below the editors, before Cancel; the window connects it.
+    QPushButton* addBottomButton(const char* name, const QString& caption);
 
     // Editors bound to the dataset's fields, for a layout of the window's own: a text as long
     // as the field allows, an editable combo box of `items`.
