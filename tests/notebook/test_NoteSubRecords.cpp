@@ -1,7 +1,7 @@
 #include "NotebookWindowFixture.h"
 
 #include "notebook/NotePage.h"
-#include "notebook/SubRecordPage.h"
+#include "widgets/SubRecordPage.h"
 #include "notebook/fNotebookCorrespondence.h"
 #include "notebook/fNotebookDocuments.h"
 #include "notebook/fNotebookPersons.h"

@@ -1,7 +1,7 @@
 #include "addressbook/AddressEntryPage.h"
 #include "addressbook/fAddressBook.h"
 #include "notebook/NotePage.h"
-#include "notebook/SubRecordPage.h"
+#include "widgets/SubRecordPage.h"
 #include "notebook/fNotebook.h"
 #include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
