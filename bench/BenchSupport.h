@@ -215,6 +215,39 @@ inline void insertWordProcessorNotes(Database& db, int count, int notebooks) {
     transaction.commit();
 }
 
+// The mean seconds one run of `work` took over the benchmark's iterations.
+template <typename Work>
+double secondsPerIteration(benchmark::State& state, Work work) {
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        work();
+        total += double(timer.nsecsElapsed()) / 1e9;
+    }
+    return total / double(state.iterations());
+}
+
+// The mean seconds from making a module window with `make` until the first screen of its list
+// is painted at 1280 by 800; the window is destroyed outside the measured time.
+template <typename Make>
+double secondsToFirstScreen(benchmark::State& state, Make make) {
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        auto window = make();
+        window->resize(1280, 800);
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        total += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    return total / double(state.iterations());
+}
+
 // What runBenchmarks() releases before the application object goes.
 inline std::vector<std::function<void()>>& fixtureReleases() {
     static std::vector<std::function<void()>> releases;

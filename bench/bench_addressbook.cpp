@@ -48,18 +48,6 @@ constexpr int firstScreenRows = 40;
 double bareFirstScreenSeconds = 0;
 double bareSearchSeconds = 0;
 
-template <typename Work>
-double secondsPerIteration(benchmark::State& state, Work work) {
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        work();
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    return total / double(state.iterations());
-}
-
 // The baseline of opening: the repository list's first screen, read by a query of its own.
 void BM_BareFirstScreen(benchmark::State& state) {
     Database& db = data().dm.dBase;
@@ -75,22 +63,10 @@ void BM_BareFirstScreen(benchmark::State& state) {
 // Creating and showing the window until the list's first screen is painted.
 void BM_OpenAddressBook(benchmark::State& state) {
     LargeAddressBook& d = data();
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        auto window = std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{});
-        window->resize(1280, 800);
-        window->show();
-        benchmark::DoNotOptimize(window->grab());
-        total += double(timer.nsecsElapsed()) / 1e9;
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    const double seconds = secondsToFirstScreen(
+        state, [&d] { return std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{}); });
     if (bareFirstScreenSeconds > 0)
-        state.counters["ratio_to_bare_query"] =
-            total / double(state.iterations()) / bareFirstScreenSeconds;
+        state.counters["ratio_to_bare_query"] = seconds / bareFirstScreenSeconds;
 }
 
 // The baseline of the search: the same matches read by one query over the entries and their

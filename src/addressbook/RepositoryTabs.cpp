@@ -58,58 +58,89 @@ bool RepositoryTabs::hasEntries() const {
 
 // Building ------------------------------------------------------------------------------------
 
+// A tab of the entry's sub-records, described as data.
+struct RepositoryTabs::ListTab {
+    Dataset* records;
+    const char* name;
+    const char* title;
+    SubRecordPage::WindowFactory window;
+    const char* deletion;
+    const char* grid;
+    std::vector<ListColumn> columns;
+    const char* sortField;
+    SubRecordPage::Command add, edit, remove, notes;
+    const char* notesField;
+    const char* missingEntry; // New and Edit need an entry
+    const char* nothingToDelete;
+};
+
+SubRecordPage* RepositoryTabs::buildListTab(const ListTab& tab) {
+    auto* page = new SubRecordPage(*tab.records, QString::fromLatin1(tab.title), tab.window,
+                                   QString::fromLatin1(tab.deletion));
+    page->setObjectName(QString::fromLatin1(tab.name));
+    page->setColumns(tab.grid, tab.columns, QString::fromLatin1(tab.sortField));
+    page->setCommands(tab.add, tab.edit, tab.remove);
+    page->setPreview(tab.notes, QString::fromLatin1(tab.notesField), QStringLiteral("Hide Notes "),
+                     notesPreviewLines);
+    page->setOpenCheck(
+        [this, missing = tab.missingEntry] { return !refuse(!hasEntries(), missing); });
+    page->setEmptyNotice([empty = tab.nothingToDelete] { refuse(true, empty); });
+    return page;
+}
+
+QAction* RepositoryTabs::addTool(SubRecordPage* page, const char* name, const char* caption,
+                                 const char* icon, void (RepositoryTabs::*execute)()) {
+    QAction* action = page->addCommand({name, QString::fromLatin1(caption)});
+    action->setIcon(themeIcon(icon));
+    connect(action, &QAction::triggered, this, execute);
+    return action;
+}
+
 SubRecordPage* RepositoryTabs::buildContactsPage() {
-    auto* page = new SubRecordPage(
-        *dm_.tbAddrD, QStringLiteral(" Contact Points"),
-        [this](QWidget* parent) { return std::make_unique<TfmAddressContacts>(dm_, parent); },
-        QStringLiteral("delete a Contact Point"));
-    page->setObjectName(QStringLiteral("tsContacts"));
-    page->setColumns("gvContactPoints",
-                     {{"name", "Contact Point"}, {"method", "Method"}, {"Address", "Address"}},
-                     QStringLiteral("Address"));
-    page->setCommands({"aContactAdd", QStringLiteral("New")},
-                      {"aContactEdit", QStringLiteral("Edit")},
-                      {"aContactDelete", QStringLiteral("Delete")});
-    page->setPreview({"aContactNotes", QStringLiteral("Show Notes")}, QStringLiteral("notes"),
-                     QStringLiteral("Hide Notes "), notesPreviewLines);
-    aContactIntenet = page->addCommand({"aContactIntenet", QStringLiteral("Internet")});
-    aContactIntenet->setIcon(themeIcon("globe"));
-    connect(aContactIntenet, &QAction::triggered, this, &RepositoryTabs::aContactIntenetExecute);
-    page->setOpenCheck([this] {
-        return !refuse(!hasEntries(), "An Address Card must exist before Contacts can be added.");
-    });
-    page->setEmptyNotice([] { refuse(true, "No Contacts exist on file."); });
+    SubRecordPage* page = buildListTab(
+        {dm_.tbAddrD,
+         "tsContacts",
+         " Contact Points",
+         [this](QWidget* parent) { return std::make_unique<TfmAddressContacts>(dm_, parent); },
+         "delete a Contact Point",
+         "gvContactPoints",
+         {{"name", "Contact Point"}, {"method", "Method"}, {"Address", "Address"}},
+         "Address",
+         {"aContactAdd", QStringLiteral("New")},
+         {"aContactEdit", QStringLiteral("Edit")},
+         {"aContactDelete", QStringLiteral("Delete")},
+         {"aContactNotes", QStringLiteral("Show Notes")},
+         "notes",
+         "An Address Card must exist before Contacts can be added.",
+         "No Contacts exist on file."});
+    aContactIntenet = addTool(page, "aContactIntenet", "Internet", "globe",
+                              &RepositoryTabs::aContactIntenetExecute);
     return page;
 }
 
 SubRecordPage* RepositoryTabs::buildResourcesPage() {
-    auto* page = new SubRecordPage(
-        *dm_.tbAddrR, QStringLiteral(" Resources"),
-        [this](QWidget* parent) {
-            return std::make_unique<TfmAddressResources>(state_, dm_, parent);
-        },
-        QStringLiteral("delete a Resource"));
-    page->setObjectName(QStringLiteral("tsResources"));
-    page->setColumns(
-        "gtvResources",
-        {{"title", "Title"}, {"period", "Period"}, {"callno", "Call #"}, {"location", "Location"}},
-        QStringLiteral("title"));
-    page->setCommands({"aResourceNew", QStringLiteral("New")},
-                      {"aResourcesEdit", QStringLiteral("Edit")},
-                      {"aResourcesDelete", QStringLiteral("Delete")});
-    page->setPreview({"aResourcesNotes", QStringLiteral("Show Notes")}, QStringLiteral("note"),
-                     QStringLiteral("Hide Notes "), notesPreviewLines);
-    aResourcesInternet = page->addCommand({"aResourcesInternet", QStringLiteral("Internet")});
-    aResourcesInternet->setIcon(themeIcon("globe"));
-    connect(aResourcesInternet, &QAction::triggered, this,
-            &RepositoryTabs::aResourcesInternetExecute);
-    aResourcesSource = page->addCommand({"aResourcesSource", QStringLiteral("View Source")});
-    aResourcesSource->setIcon(themeIcon("bookmarks"));
-    connect(aResourcesSource, &QAction::triggered, this, &RepositoryTabs::aResourcesSourceExecute);
-    page->setOpenCheck([this] {
-        return !refuse(!hasEntries(), "An Address Card must exist before a Resource can be added.");
-    });
-    page->setEmptyNotice([] { refuse(true, "No Resources exist on file."); });
+    SubRecordPage* page = buildListTab(
+        {dm_.tbAddrR,
+         "tsResources",
+         " Resources",
+         [this](QWidget* parent) {
+             return std::make_unique<TfmAddressResources>(state_, dm_, parent);
+         },
+         "delete a Resource",
+         "gtvResources",
+         {{"title", "Title"}, {"period", "Period"}, {"callno", "Call #"}, {"location", "Location"}},
+         "title",
+         {"aResourceNew", QStringLiteral("New")},
+         {"aResourcesEdit", QStringLiteral("Edit")},
+         {"aResourcesDelete", QStringLiteral("Delete")},
+         {"aResourcesNotes", QStringLiteral("Show Notes")},
+         "note",
+         "An Address Card must exist before a Resource can be added.",
+         "No Resources exist on file."});
+    aResourcesInternet = addTool(page, "aResourcesInternet", "Internet", "globe",
+                                 &RepositoryTabs::aResourcesInternetExecute);
+    aResourcesSource = addTool(page, "aResourcesSource", "View Source", "bookmarks",
+                               &RepositoryTabs::aResourcesSourceExecute);
     return page;
 }
 

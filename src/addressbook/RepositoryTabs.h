@@ -45,6 +45,11 @@ public Q_SLOTS:
     void aReposNotesDeleteExecute();
 
 private:
+    struct ListTab;
+    SubRecordPage* buildListTab(const ListTab& tab);
+    // A command of the page's own at the end of its tool panel.
+    QAction* addTool(SubRecordPage* page, const char* name, const char* caption, const char* icon,
+                     void (RepositoryTabs::*execute)());
     SubRecordPage* buildContactsPage();
     SubRecordPage* buildResourcesPage();
     QWidget* buildNotesPage();

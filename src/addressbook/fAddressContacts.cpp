@@ -1,7 +1,6 @@
 #include "fAddressContacts.h"
 
 #include "store/datamod.h"
-#include "widgets/Icons.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,13 +11,9 @@ TfmAddressContacts::TfmAddressContacts(Tdm& dm, QWidget* parent)
     : DetailWindow(*dm.tbAddrD, QStringLiteral("Contact Point"), parent) {
     setObjectName(QStringLiteral("fmAddressContacts"));
     sbtnContactNew = addNewButton("sbtnContactNew", QStringLiteral("&New    "));
-    sbtnContactNew->setIcon(themeIcon("document-new"));
     sbtnContactEdit = addEditButton("sbtnContactEdit", QStringLiteral("&Edit     "));
-    sbtnContactEdit->setIcon(themeIcon("document-edit"));
     sbtnContactCopy = addCopyButton("sbtnContactCopy", QStringLiteral("&Copy    "));
-    sbtnContactCopy->setIcon(themeIcon("edit-copy"));
     sbtnContactSave = addSaveButton("sbtnContactSave", QStringLiteral("&Save   "));
-    sbtnContactSave->setIcon(themeIcon("document-save"));
 
     dbeContactName =
         addCombo("dbeContactName", QStringLiteral("Contact Point"), QStringLiteral("name"),
@@ -36,6 +31,5 @@ TfmAddressContacts::TfmAddressContacts(Tdm& dm, QWidget* parent)
     dbeContactNotes = addMemo("dbeContactNotes", QStringLiteral("Notes"), QStringLiteral("notes"));
     dbeContactNotes->setTabChangesFocus(false);
     sbtnContactCancel = addCancelButton("sbtnContactCancel", QStringLiteral("Cancel"));
-    sbtnContactCancel->setIcon(themeIcon("dialog-cancel"));
     setFirstEditor(dbeContactName);
 }

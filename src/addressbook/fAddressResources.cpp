@@ -16,18 +16,14 @@ TfmAddressResources::TfmAddressResources(AppState& state, Tdm& dm, QWidget* pare
     , dm_(dm) {
     setObjectName(QStringLiteral("fmAddressResources"));
     sbtnRescNew = addNewButton("sbtnRescNew", QStringLiteral("&New    "));
-    sbtnRescNew->setIcon(themeIcon("document-new"));
     sbtnSourceInsert = addCommandButton("sbtnSourceInsert", QStringLiteral("&Insert   "));
     sbtnSourceInsert->setIcon(themeIcon("bookmarks"));
     sbtnSourceInsert->setToolTip(QStringLiteral("Add a resource from the list of sources"));
     connect(sbtnSourceInsert, &QPushButton::clicked, this,
             &TfmAddressResources::sbtnSourceInsertClick);
     sbtnRescCopy = addCopyButton("sbtnRescCopy", QStringLiteral("&Copy    "));
-    sbtnRescCopy->setIcon(themeIcon("edit-copy"));
     sbtnRescEdit = addEditButton("sbtnRescEdit", QStringLiteral("&Edit     "));
-    sbtnRescEdit->setIcon(themeIcon("document-edit"));
     sbtnRescSave = addSaveButton("sbtnRescSave", QStringLiteral("&Save   "));
-    sbtnRescSave->setIcon(themeIcon("document-save"));
 
     dbeResourceTitle =
         addText("dbeResourceTitle", QStringLiteral("Title"), QStringLiteral("title"));
@@ -41,7 +37,6 @@ TfmAddressResources::TfmAddressResources(AppState& state, Tdm& dm, QWidget* pare
     dbeNotes = addMemo("dbeNotes", QStringLiteral("Notes"), QStringLiteral("note"));
     dbeNotes->setTabChangesFocus(false);
     sbtnRescCancel = addCancelButton("sbtnRescCancel", QStringLiteral("Cancel"));
-    sbtnRescCancel->setIcon(themeIcon("dialog-cancel"));
     setFirstEditor(dbeResourceTitle);
 }
 

@@ -3,7 +3,6 @@
 #include "DatasetOpening.h"
 #include "store/datamod.h"
 #include "ui/MessageBoxes.h"
-#include "widgets/Icons.h"
 #include "widgets/ModalWindow.h"
 
 #include <QPushButton>
@@ -12,7 +11,6 @@ TfmSourcePopup::TfmSourcePopup(Tdm& dm, QWidget* parent)
     : SourceWindow(*dm.tbSource, QStringLiteral("Source Detail"), Labels::Popup, parent) {
     setObjectName(QStringLiteral("fmSourcePopup"));
     btnCancel = addCancelButton("btnCancel", QStringLiteral("Cancel"));
-    btnCancel->setIcon(themeIcon("dialog-cancel"));
 }
 
 void ShowSourcePopup(Tdm& dm, qint64 sid, QWidget* parent) {

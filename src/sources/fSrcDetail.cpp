@@ -11,29 +11,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-namespace {
-
-void setLook(QPushButton* button, const char* icon) {
-    button->setIcon(themeIcon(icon));
-}
-
-} // namespace
-
 TfmSrcDetail::TfmSrcDetail(Tdm& dm, std::function<void()> linkRepository, QWidget* parent)
     : SourceWindow(*dm.tbSource, QStringLiteral("Source Detail"), Labels::Detail, parent)
     , dm_(dm)
     , linkRepository_(std::move(linkRepository)) {
     setObjectName(QStringLiteral("fmSrcDetail"));
     aSourceSave = addSaveButton("aSourceSave", QStringLiteral("&Save"));
-    setLook(aSourceSave, "document-save");
     srcNew = addNewButton("srcNew", QStringLiteral("&New"));
-    setLook(srcNew, "document-new");
     srcEdit = addEditButton("srcEdit", QStringLiteral("&Edit"));
-    setLook(srcEdit, "document-edit");
     srcCopy = addCopyButton("srcCopy", QStringLiteral("&Copy"));
-    setLook(srcCopy, "edit-copy");
     srcDelete = addCommandButton("srcDelete", QStringLiteral("&Delete"));
-    setLook(srcDelete, "edit-delete");
+    srcDelete->setIcon(themeIcon("edit-delete"));
     connect(srcDelete, &QPushButton::clicked, this, &TfmSrcDetail::srcDeleteClick);
 
     lblRepositories = new QLabel(QStringLiteral("Repositories where held . . ."), this);
@@ -50,17 +38,16 @@ TfmSrcDetail::TfmSrcDetail(Tdm& dm, std::function<void()> linkRepository, QWidge
     addWidget(gSourceRepository);
 
     SrcDeleteRepository = addBottomButton("SrcDeleteRepository", QStringLiteral("&Remove"));
-    setLook(SrcDeleteRepository, "list-remove");
+    SrcDeleteRepository->setIcon(themeIcon("list-remove"));
     connect(SrcDeleteRepository, &QPushButton::clicked, this,
             &TfmSrcDetail::SrcDeleteRepositoryClick);
     aSourceAssignRepository = addBottomButton("aSourceAssignRepository", QStringLiteral("&Link"));
-    setLook(aSourceAssignRepository, "insert-link");
+    aSourceAssignRepository->setIcon(themeIcon("insert-link"));
     aSourceAssignRepository->setToolTip(QStringLiteral("Link a repository to the current source"));
     aSourceAssignRepository->setVisible(bool(linkRepository_));
     connect(aSourceAssignRepository, &QPushButton::clicked, this,
             &TfmSrcDetail::aSourceAssignRepositoryExecute);
     btnCancel = addCancelButton("btnCancel", QStringLiteral("Cancel"));
-    setLook(btnCancel, "dialog-cancel");
 
     connect(&dataset(), &Dataset::stateChanged, this,
             [this] { setSourceDetailState(dataset().editing()); });

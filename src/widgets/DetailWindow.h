@@ -50,7 +50,8 @@ public Q_SLOTS:
 protected:
     DetailWindow(Dataset& dataset, const QString& caption, QWidget* parent);
 
-    // The command buttons, in the order they are added; Cancel sits below the editors.
+    // The command buttons, in the order they are added, each with its icon from the theme;
+    // Cancel sits below the editors.
     QPushButton* addCopyButton(const char* name, const QString& caption);
     QPushButton* addSaveButton(const char* name, const QString& caption);
     QPushButton* addNewButton(const char* name, const QString& caption);

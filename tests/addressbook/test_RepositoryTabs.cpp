@@ -30,13 +30,7 @@ protected:
     // Runs `steps` in the window that `command` opens.
     template <typename Window>
     void inWindow(QAction* command, const std::function<void(Window&)>& steps) {
-        ui.answer([steps](QDialog& shown) {
-            shown.show();
-            steps(dynamic_cast<Window&>(shown));
-            return shown.result();
-        });
-        command->trigger();
-        EXPECT_EQ(ui.pendingAnswers(), 0u);
+        inWindowOf<Window>(ui, command, steps);
     }
 
     std::size_t windowsOpened() const {
@@ -180,12 +174,7 @@ TEST_F(RepositoryTabsTest, ResourceInsertedFromASourcePointsToItAndViewSourceSho
     w.AddressSelect(cid);
     inWindow<TfmAddressResources>(resources().newAction(), [&](TfmAddressResources& r) {
         // The picker drops the empty row the window started with.
-        ui.answer([&](QDialog& picker) {
-            picker.show();
-            EXPECT_TRUE(dm.tbSource->locate("sid", sid));
-            static_cast<TfmSourcesAvailable&>(picker).SelectExecute();
-            return picker.result();
-        });
+        ui.answer(pick(*dm.tbSource, "sid", sid));
         click(r.sbtnSourceInsert);
         EXPECT_EQ(r.dbeResourceTitle->text(), "Census 1851");
         EXPECT_FALSE(r.sbtnRescCopy->isEnabled());

@@ -15,12 +15,7 @@ protected:
     TfmSource& show() {
         SourcesHost host{.linkRepository = [this] {
             TfmRepositoryAvailable picker(dm);
-            ui.answer([this](QDialog& window) {
-                window.show();
-                EXPECT_TRUE(dm.tbAddrM->locate(QStringLiteral("cid"), linkedRepository));
-                static_cast<TfmRepositoryAvailable&>(window).SelectExecute();
-                return window.result();
-            });
+            ui.answer(pick(*dm.tbAddrM, QStringLiteral("cid"), linkedRepository));
             showModalWindow(picker, TfmRepositoryAvailable::SourceRepository);
         }};
         window = std::make_unique<TfmSource>(state, dm, host);

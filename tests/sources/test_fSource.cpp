@@ -25,20 +25,10 @@ using State = Dataset::State;
 // Bad input in every field: quotes, percent signs and letters outside Latin-1.
 const QString awkwardTitle = QString::fromUtf8("St Mary's \"Parish\" 100% – Ελληνικά Ünterwald");
 
-TfmSrcDetail& detail(QDialog& window) {
-    return static_cast<TfmSrcDetail&>(window);
-}
-
 // Source Detail shown by `command`, with `steps` run in it while it is shown.
 void inDetail(ScriptedInteraction& ui, QAction* command,
               const std::function<void(TfmSrcDetail&)>& steps) {
-    ui.answer([steps](QDialog& window) {
-        window.show();
-        steps(detail(window));
-        return window.result();
-    });
-    command->trigger();
-    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    inWindowOf<TfmSrcDetail>(ui, command, steps);
 }
 
 TEST_F(SourcesTest, SourceDetailsOnAnEmptyListStartsANewSourceThatNeedsATitle) {
