@@ -2,6 +2,7 @@
 
 #include "DatasetOpening.h"
 #include "store/AppState.h"
+#include "store/DatasetModel.h"
 #include "store/datamod.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
@@ -10,6 +11,12 @@
 
 #include <QHeaderView>
 #include <QTableView>
+
+namespace {
+
+constexpr int titleWidth = 60; // average characters
+
+} // namespace
 
 TfmSourcesAvailable::TfmSourcesAvailable(AppState& state, Tdm& dm, QWidget* parent)
     : PickerWindow(QStringLiteral("Select Source . . ."), QStringLiteral("Select Source"), parent)
@@ -23,7 +30,12 @@ TfmSourcesAvailable::TfmSourcesAvailable(AppState& state, Tdm& dm, QWidget* pare
     grid()->setColumnVisible(QStringLiteral("sid"), false);
     grid()->setFixedColumns({QStringLiteral("sid")});
     grid()->setSearchColumn(QStringLiteral("title_full"));
-    resize(640, 420);
+    // Titles are long; a period is a few years.
+    const QString title = QStringLiteral("title_full");
+    grid()->view()->setColumnWidth(grid()->model()->columnOf(title),
+                                   grid()->view()->fontMetrics().averageCharWidth() * titleWidth);
+    grid()->view()->horizontalHeader()->setStretchLastSection(true);
+    resize(720, 420);
 }
 
 void TfmSourcesAvailable::SelectExecute() {

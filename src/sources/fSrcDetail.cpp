@@ -6,10 +6,12 @@
 #include "widgets/Icons.h"
 #include "widgets/ListPage.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 
 TfmSrcDetail::TfmSrcDetail(Tdm& dm, std::function<void()> linkRepository, QWidget* parent)
     : SourceWindow(*dm.tbSource, QStringLiteral("Source Detail"), Labels::Detail, parent)
@@ -31,10 +33,11 @@ TfmSrcDetail::TfmSrcDetail(Tdm& dm, std::function<void()> linkRepository, QWidge
         {.name = "gSourceRepository",
          .dataset = dm_.tbSrcRepository,
          .columns = {{"repository", "Repository"}, {"callno", "Call #"}, {"location", "Location"}},
-         .wide = {{"repository", 25}, {"location", 30}},
+         .wide = {{"repository", 16}, {"callno", 14}},
          .hint = QString()},
         this);
     gSourceRepository->setMinimumHeight(gSourceRepository->fontMetrics().lineSpacing() * 8);
+    gSourceRepository->view()->horizontalHeader()->setStretchLastSection(true);
     addWidget(gSourceRepository);
 
     SrcDeleteRepository = addBottomButton("SrcDeleteRepository", QStringLiteral("&Remove"));
