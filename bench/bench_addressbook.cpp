@@ -42,9 +42,6 @@ LargeAddressBook& data() {
     return builtOnce<LargeAddressBook>();
 }
 
-// The rows a 1280 by 800 window shows of a list.
-constexpr int firstScreenRows = 40;
-
 double bareFirstScreenSeconds = 0;
 double bareSearchSeconds = 0;
 
@@ -65,8 +62,7 @@ void BM_OpenAddressBook(benchmark::State& state) {
     LargeAddressBook& d = data();
     const double seconds = secondsToFirstScreen(
         state, [&d] { return std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{}); });
-    if (bareFirstScreenSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareFirstScreenSeconds;
+    reportRatio(state, seconds, bareFirstScreenSeconds);
 }
 
 // The baseline of the search: the same matches read by one query over the entries and their
@@ -97,8 +93,7 @@ void BM_SearchAddressBook(benchmark::State& state) {
         benchmark::DoNotOptimize(window.grab());
     });
     state.counters["rows"] = double(d.dm.tbABSearch->recordCount());
-    if (bareSearchSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareSearchSeconds;
+    reportRatio(state, seconds, bareSearchSeconds);
 }
 
 BENCHMARK(BM_BareFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);

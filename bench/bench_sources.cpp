@@ -49,9 +49,6 @@ LargeSources& data() {
     return builtOnce<LargeSources>();
 }
 
-// The rows a 1280 by 800 window shows of a list.
-constexpr int firstScreenRows = 40;
-
 double bareFirstScreenSeconds = 0;
 double bareSearchSeconds = 0;
 
@@ -71,8 +68,7 @@ void BM_OpenSources(benchmark::State& state) {
     LargeSources& d = data();
     const double seconds = secondsToFirstScreen(
         state, [&d] { return std::make_unique<TfmSource>(d.state, d.dm, SourcesHost{}); });
-    if (bareFirstScreenSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareFirstScreenSeconds;
+    reportRatio(state, seconds, bareFirstScreenSeconds);
 }
 
 // The baseline of the search: the same matches read by one query.
@@ -100,8 +96,7 @@ void BM_SearchSources(benchmark::State& state) {
         benchmark::DoNotOptimize(window.grab());
     });
     state.counters["rows"] = double(d.dm.tbSrcSearch->recordCount());
-    if (bareSearchSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareSearchSeconds;
+    reportRatio(state, seconds, bareSearchSeconds);
 }
 
 BENCHMARK(BM_BareFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
