@@ -6,7 +6,6 @@
 #include "NotePage.h"
 #include "NoteSubPages.h"
 #include "NotebookHost.h"
-#include "widgets/SubRecordPage.h"
 #include "fNotebookList.h"
 #include "fRepositoryAvailable.h"
 #include "store/AppState.h"
@@ -17,6 +16,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
