@@ -217,6 +217,50 @@ inline void insertWordProcessorNotes(Database& db, int count, int notebooks) {
     transaction.commit();
 }
 
+// The mean seconds one run of `work` took over the benchmark's iterations; `tidy` runs after
+// each, outside the measured time.
+template <typename Work, typename Tidy = void (*)()>
+double secondsPerIteration(
+    benchmark::State& state, Work work, Tidy tidy = [] {}) {
+    QElapsedTimer timer;
+    double total = 0;
+    for (auto _ : state) {
+        timer.start();
+        work();
+        total += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        tidy();
+        state.ResumeTiming();
+    }
+    return total / double(state.iterations());
+}
+
+// The rows a 1280 by 800 module window shows of a list.
+inline constexpr int firstScreenRows = 40;
+
+// The mean seconds from making a module window with `make` until the first screen of its list
+// is painted at 1280 by 800; the window is destroyed outside the measured time.
+template <typename Make>
+double secondsToFirstScreen(benchmark::State& state, Make make) {
+    decltype(make()) window;
+    return secondsPerIteration(
+        state,
+        [&] {
+            window = make();
+            window->resize(1280, 800);
+            window->show();
+            benchmark::DoNotOptimize(window->grab());
+        },
+        [&] { window.reset(); });
+}
+
+// Reports how many times its baseline, measured before in the same run, a benchmark took.
+inline void reportRatio(benchmark::State& state, double seconds, double baselineSeconds,
+                        const char* counter = "ratio_to_bare_query") {
+    if (baselineSeconds > 0)
+        state.counters[counter] = seconds / baselineSeconds;
+}
+
 // What runBenchmarks() releases before the application object goes.
 inline std::vector<std::function<void()>>& fixtureReleases() {
     static std::vector<std::function<void()>> releases;

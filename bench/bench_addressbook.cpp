@@ -44,24 +44,9 @@ LargeAddressBook& data() {
     return builtOnce<LargeAddressBook>();
 }
 
-// The rows a 1280 by 800 window shows of a list.
-constexpr int firstScreenRows = 40;
-
 double bareFirstScreenSeconds = 0;
 double bareViewSeconds = 0;
 double bareSearchSeconds = 0;
-
-template <typename Work>
-double secondsPerIteration(benchmark::State& state, Work work) {
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        work();
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    return total / double(state.iterations());
-}
 
 // The baseline of opening: the repository list's first screen, read by a query of its own.
 void BM_BareFirstScreen(benchmark::State& state) {
@@ -90,24 +75,10 @@ void BM_BareListView(benchmark::State& state) {
 // Creating and showing the window until the list's first screen is painted.
 void BM_OpenAddressBook(benchmark::State& state) {
     LargeAddressBook& d = data();
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        auto window = std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{});
-        window->resize(1280, 800);
-        window->show();
-        benchmark::DoNotOptimize(window->grab());
-        total += double(timer.nsecsElapsed()) / 1e9;
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
-    const double seconds = total / double(state.iterations());
-    if (bareFirstScreenSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareFirstScreenSeconds;
-    if (bareViewSeconds > 0)
-        state.counters["ratio_to_bare_view"] = seconds / bareViewSeconds;
+    const double seconds = secondsToFirstScreen(
+        state, [&d] { return std::make_unique<TfmAddressBook>(d.state, d.dm, AddressBookHost{}); });
+    reportRatio(state, seconds, bareFirstScreenSeconds);
+    reportRatio(state, seconds, bareViewSeconds, "ratio_to_bare_view");
 }
 
 // The baseline of the search: the same matches read by one query over the entries and their
@@ -138,8 +109,7 @@ void BM_SearchAddressBook(benchmark::State& state) {
         benchmark::DoNotOptimize(window.grab());
     });
     state.counters["rows"] = double(d.dm.tbABSearch->recordCount());
-    if (bareSearchSeconds > 0)
-        state.counters["ratio_to_bare_query"] = seconds / bareSearchSeconds;
+    reportRatio(state, seconds, bareSearchSeconds);
 }
 
 BENCHMARK(BM_BareFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -86,11 +86,14 @@ AddressEntryPage::AddressEntryPage(Dataset& entries, QWidget* parent)
     columns->setSpacing(24);
     columns->addLayout(names, 3);
     columns->addLayout(place, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(panel);
-    layout->addStretch(1);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(8, 8, 8, 8);
+    layout_->addWidget(panel);
     binder_->refresh();
+}
+
+void AddressEntryPage::addDetail(QWidget* detail) {
+    layout_->addWidget(detail, 1);
 }
 
 // Editors take no more characters than their columns hold.

@@ -10,6 +10,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 // The "Repository" page of the Address Book: the entry's name and address, every editor bound
 // to the current row of the entries dataset. The editors accept input only while the entry is
@@ -20,6 +21,8 @@ public:
     explicit AddressEntryPage(Dataset& entries, QWidget* parent = nullptr);
 
     FieldBinder* binder() const { return binder_; }
+    // Puts what belongs to the entry (its tabs) below its fields, taking the room left.
+    void addDetail(QWidget* detail);
     void setHintsShown(bool shown);
 
     QLineEdit *dbeSName, *dbeGName, *dbeShortName, *dbeAddress1, *dbeAddress2, *dbeCity, *dbeParish,
@@ -39,4 +42,5 @@ private:
                         std::initializer_list<const char*> items);
 
     FieldBinder* binder_;
+    QVBoxLayout* layout_;
 };

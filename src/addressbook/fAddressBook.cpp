@@ -3,6 +3,7 @@
 #include "AddressEntryPage.h"
 #include "AddressSearch.h"
 #include "EntryLocation.h"
+#include "RepositoryTabs.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
 #include "ui/MessageBoxes.h"
@@ -11,6 +12,7 @@
 #include "widgets/ListPage.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +24,15 @@
 namespace {
 
 const QString fieldCid = QStringLiteral("cid");
+
+// A list of every entry's contact points or resources reads them again each time it is shown,
+// as they are changed on the entries' tabs.
+void openOrRefresh(Dataset& list) {
+    if (list.active())
+        list.refresh();
+    else
+        list.open();
+}
 // The Abbreviated Name a new entry gets when none is typed: the start of its name.
 constexpr int defaultShortNameLength = 40;
 
@@ -42,6 +53,10 @@ TfmAddressBook::TfmAddressBook(AppState& state, Tdm& dm, AddressBookHost host, Q
     buildPages();
     buildNavigationBar();
     buildToolBar();
+    // Contact points, resources and a note belong to an entry that has its number.
+    connect(dm_.tbAddrM, &Dataset::stateChanged, this, [this](Dataset::State state) {
+        pcRepository->setEnabled(state != Dataset::State::Insert);
+    });
     // An entry posted or dropped by a move in a list leaves editing as Save or Cancel would.
     connect(dm_.tbAddrM, &Dataset::stateChanged, this, [this](Dataset::State state) {
         if (state == Dataset::State::Browse && !AddressBookAdd->isEnabled()) {
@@ -117,6 +132,13 @@ void TfmAddressBook::buildNavigationBar() {
          {ABookReposDetail, ViewRepositories, ViewContactPoints, ViewResources, AddressSearchList})
         ABView->addLink(link);
     ABMaintain = navigationBar()->addGroup(QStringLiteral("Maintain"));
+    const std::pair<const char*, QAction*> maintained[] = {
+        {"Contact Points", pcRepository->contactsPage()->editAction()},
+        {"Resources", pcRepository->resourcesPage()->editAction()}};
+    for (const auto& [caption, edit] : maintained) {
+        QAction* link = ABMaintain->addLink(QString::fromLatin1(caption), edit->toolTip());
+        connect(link, &QAction::triggered, edit, &QAction::trigger);
+    }
 }
 
 void TfmAddressBook::buildToolBar() {
@@ -197,6 +219,8 @@ void TfmAddressBook::buildLists() {
 
 void TfmAddressBook::buildPages() {
     entryPage_ = new AddressEntryPage(*dm_.tbAddrM);
+    pcRepository = new RepositoryTabs(state_, dm_, host_.openLink);
+    entryPage_->addDetail(pcRepository);
     connect(entryPage_, &AddressEntryPage::cityButtonClicked, this,
             &TfmAddressBook::dbeCityPropertiesButtonClick);
     connect(entryPage_, &AddressEntryPage::mapClicked, this, &TfmAddressBook::btnMapClick);
@@ -250,6 +274,10 @@ bool TfmAddressBook::FormClose() {
         return true;
     Dataset& entries = *dm_.tbAddrM;
     if (!runReportingErrors([this, &entries] {
+            for (Dataset* detail : {dm_.tbAddrD, dm_.tbAddrR, dm_.tbAdn}) {
+                if (detail->active())
+                    detail->checkBrowseMode();
+            }
             if (entries.editing() && entries.modified())
                 SaveEntry();
             else
@@ -282,7 +310,7 @@ QString TfmAddressBook::headerTitle() const {
 void TfmAddressBook::ShowAddressPage(int page) {
     switch (page) {
     case PageResources:
-        dm_.tbResView->open();
+        openOrRefresh(*dm_.tbResView);
         break;
     case PageRepositories:
         dm_.tbAddrM->open();
@@ -296,9 +324,10 @@ void TfmAddressBook::ShowAddressPage(int page) {
         }
         break;
     case PageContacts:
-        dm_.tbConView->open();
+        openOrRefresh(*dm_.tbConView);
         break;
     case PageRepository:
+        pcRepository->setCurrentIndex(0);
         break;
     default:
         return;

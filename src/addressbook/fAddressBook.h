@@ -8,6 +8,7 @@
 
 class AddressEntryPage;
 class Dataset;
+class RepositoryTabs;
 class ListPage;
 class NavigationGroup;
 class QAction;
@@ -23,11 +24,15 @@ struct AddressBookHost {
     // Lets the user choose a location of the Location master: its LID, 0 when none was chosen.
     // Without it the city editor offers no choice.
     std::function<qint64()> pickLocation = {};
+    // Opens an e-mail address, a web address or a document. Without it the contact points and
+    // resources offer no Internet command.
+    std::function<void(const QString& link)> openLink = {};
 };
 
 // The Address Book module: the repositories, organisations and people the researcher deals
 // with, listed by name, by contact point, by resource and by the last search, and shown one at
-// a time on the "Repository" page, where the entry commands add, copy, edit and save them.
+// a time on the "Repository" page, where the entry commands add, copy, edit and save them and
+// the tabs below keep the entry's contact points, resources and note.
 //
 // A master module window on the shared entries dataset tbAddrM, which edits only on command;
 // its current row is the entry shown on every page.
@@ -58,6 +63,7 @@ public:
     void TakeFocusedContactId();
 
     AddressEntryPage* entryPage() const { return entryPage_; }
+    RepositoryTabs* repositoryTabs() const { return pcRepository; }
     ListPage* resourceList() const { return gvResourceList; }
     ListPage* repositoryList() const { return gvRespositoryList; }
     ListPage* searchList() const { return gvAddressBookSearch; }
@@ -110,7 +116,8 @@ private:
     void buildLists();
     bool FormClose();
 
-    // Which entry commands are enabled: those that end an edit, or those that start one.
+    // Which entry commands are enabled: those that end an edit, or those that start one; the
+    // tabs of contact points, resources and note wait while a new entry has no number yet.
     void setEntryCommands(EntryEditing mode);
     // The "Repository" page, with the entry commands of the mode.
     void SetAddressEditState(EntryEditing mode);
@@ -144,5 +151,6 @@ private:
 
     NavigationGroup *ABView, *ABMaintain;
     AddressEntryPage* entryPage_;
+    RepositoryTabs* pcRepository;
     ListPage *gvResourceList, *gvRespositoryList, *gvAddressBookSearch, *gvContactList;
 };

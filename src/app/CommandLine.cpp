@@ -5,6 +5,7 @@
 #include "notebook/NoteSearch.h"
 #include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
+#include "sources/SourceSearch.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
@@ -443,9 +444,12 @@ int runNoteExport(AppState& state, const QStringList& arguments) {
     });
 }
 
-// pelmar addressbook [--search TEXT]: the Address Book's entries, all or those the search finds.
-int runAddressBook(AppState& state, const QStringList& arguments) {
-    const QString command = QStringLiteral("addressbook");
+// A list command whose only option is --search TEXT: `list` prints every row, or with the TEXT
+// those the search finds (saying so when it finds none). A directory without a database lists
+// nothing; looking must not create the file.
+int runSearchableList(
+    AppState& state, const QString& command, const QStringList& arguments,
+    const std::function<bool(Tdm&, const std::optional<QString>& searchText)>& list) {
     const QString searchOption = QStringLiteral("--search");
     const CommandOptions options = parseOptions(arguments, {searchOption});
     if (!options.error.isEmpty())
@@ -459,19 +463,40 @@ int runAddressBook(AppState& state, const QStringList& arguments) {
         if (searchText->trimmed().isEmpty())
             return wrongUsage(QStringLiteral("--search needs a TEXT to look for"), command);
     }
-    // A directory without a database has no entries; looking must not create the file.
     if (!QFileInfo::exists(databaseFilePath(state.DataDir)))
         return 0;
     return withDataModule(state, [&](Tdm& dm) {
-        const std::vector<AddressBookEntry> entries = addressBookEntries(dm, searchText);
-        if (searchText && entries.empty())
+        if (!list(dm, searchText) && searchText)
             ShowNoRecordsFound();
-        for (const AddressBookEntry& entry : entries) {
-            printRecord({QString::number(entry.cid), entry.shortName, entry.name, entry.city,
-                         entry.country, entry.type});
-        }
         return 0;
     });
+}
+
+// pelmar addressbook [--search TEXT]: the Address Book's entries, all or those the search finds.
+int runAddressBook(AppState& state, const QStringList& arguments) {
+    return runSearchableList(
+        state, QStringLiteral("addressbook"), arguments,
+        [](Tdm& dm, const std::optional<QString>& searchText) {
+            const std::vector<AddressBookEntry> entries = addressBookEntries(dm, searchText);
+            for (const AddressBookEntry& entry : entries) {
+                printRecord({QString::number(entry.cid), entry.shortName, entry.name, entry.city,
+                             entry.country, entry.type});
+            }
+            return !entries.empty();
+        });
+}
+
+// pelmar sources [--search TEXT]: the Source master by title, all or those the search finds.
+int runSources(AppState& state, const QStringList& arguments) {
+    return runSearchableList(state, QStringLiteral("sources"), arguments,
+                             [](Tdm& dm, const std::optional<QString>& searchText) {
+                                 const std::vector<SourceListing> sources =
+                                     sourceListings(dm.dBase, searchText);
+                                 for (const SourceListing& source : sources)
+                                     printRecord({QString::number(source.sid), source.title,
+                                                  source.author, source.media});
+                                 return !sources.empty();
+                             });
 }
 
 } // namespace
@@ -542,6 +567,11 @@ const std::vector<Command>& commands() {
                         "contact points hold every word of TEXT: cid, Abbreviated Name, "
                         "Organisation/Surname, City, Country and Type, separated by tabs."),
          runAddressBook},
+        {QStringLiteral("sources"), QStringLiteral("[--search TEXT]"),
+         QStringLiteral("List the Source master by title, or the sources whose title, period or "
+                        "author holds every word of TEXT: SID, title, author and media, "
+                        "separated by tabs."),
+         runSources},
         {QStringLiteral("note-import"),
          QStringLiteral("--notebook NAME [--subject TEXT] [--category CODE] FILE"),
          QStringLiteral("Add a Note to the Notebook NAME whose body is FILE (RTF, or plain text "

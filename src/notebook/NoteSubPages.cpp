@@ -1,13 +1,13 @@
 #include "NoteSubPages.h"
 
 #include "NotebookHost.h"
-#include "SubRecordPage.h"
 #include "fNotebookCorrespondence.h"
 #include "fNotebookDocuments.h"
 #include "fNotebookPersons.h"
 #include "fNotebookResearch.h"
 #include "store/datamod.h"
 #include "widgets/DataGrid.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -24,8 +24,8 @@ constexpr int previewLines = 10;
 
 } // namespace
 
-SubRecordPage* buildPersonsPage(Tdm& dm, NotebookHost& host) {
-    auto* page = new SubRecordPage(*dm.tbPer, host, QStringLiteral(" Included Persons"),
+SubRecordPage* buildPersonsPage(Tdm& dm) {
+    auto* page = new SubRecordPage(*dm.tbPer, QStringLiteral(" Included Persons"),
                                    windowOf<TfmNotebookPersons>(dm),
                                    QStringLiteral("delete an Included Person."));
     page->setObjectName(QStringLiteral("tsPersons"));
@@ -52,8 +52,8 @@ SubRecordPage* buildPersonsPage(Tdm& dm, NotebookHost& host) {
     return page;
 }
 
-SubRecordPage* buildCorrespondencePage(Tdm& dm, NotebookHost& host) {
-    auto* page = new SubRecordPage(*dm.tbCor, host, QStringLiteral(" Correspondence"),
+SubRecordPage* buildCorrespondencePage(Tdm& dm) {
+    auto* page = new SubRecordPage(*dm.tbCor, QStringLiteral(" Correspondence"),
                                    windowOf<TfmNotebookCorrespondence>(dm),
                                    QStringLiteral("delete a Correspondence Item"));
     page->setObjectName(QStringLiteral("tsCorrespondence"));
@@ -79,8 +79,8 @@ SubRecordPage* buildCorrespondencePage(Tdm& dm, NotebookHost& host) {
 }
 
 // The research items can also be changed in the grid itself.
-SubRecordPage* buildResearchPage(Tdm& dm, NotebookHost& host) {
-    auto* page = new SubRecordPage(*dm.tbRes, host, QStringLiteral(" Research Log"),
+SubRecordPage* buildResearchPage(Tdm& dm) {
+    auto* page = new SubRecordPage(*dm.tbRes, QStringLiteral(" Research Log"),
                                    windowOf<TfmNotebookResearch>(dm),
                                    QStringLiteral("delete a Research item."));
     page->setObjectName(QStringLiteral("tsResearch"));
@@ -105,7 +105,7 @@ SubRecordPage* buildResearchPage(Tdm& dm, NotebookHost& host) {
 }
 
 SubRecordPage* buildDocumentsPage(Tdm& dm, NotebookHost& host) {
-    auto* page = new SubRecordPage(*dm.tbDoc, host, QStringLiteral(" Assoc. Documents"),
+    auto* page = new SubRecordPage(*dm.tbDoc, QStringLiteral(" Assoc. Documents"),
                                    windowOf<TfmNotebookDocuments>(dm),
                                    QStringLiteral("delete an Associated Document"));
     page->setObjectName(QStringLiteral("tsAssocDocuments"));

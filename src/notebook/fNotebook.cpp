@@ -6,7 +6,6 @@
 #include "NotePage.h"
 #include "NoteSubPages.h"
 #include "NotebookHost.h"
-#include "SubRecordPage.h"
 #include "fNotebookList.h"
 #include "fRepositoryAvailable.h"
 #include "store/AppState.h"
@@ -17,6 +16,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -754,9 +754,9 @@ void TfmNotebook::dbeRepositoryPropertiesButtonClick() {
 // Sub-records --------------------------------------------------------------------------------
 
 void TfmNotebook::buildRecordPages() {
-    personsPage_ = buildPersonsPage(dm_, host_);
-    correspondencePage_ = buildCorrespondencePage(dm_, host_);
-    researchPage_ = buildResearchPage(dm_, host_);
+    personsPage_ = buildPersonsPage(dm_);
+    correspondencePage_ = buildCorrespondencePage(dm_);
+    researchPage_ = buildResearchPage(dm_);
     documentsPage_ = buildDocumentsPage(dm_, host_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PickerWindow.h"
+#include "widgets/PickerWindow.h"
 
 class QCheckBox;
 class Tdm;

@@ -3,14 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-LinkKind classifyLink(const QString& text) {
-    for (const char* web : {"www", "WWW", "http", "HTTP"}) {
-        if (text.contains(QLatin1String(web)))
-            return LinkKind::Web;
-    }
-    return text.contains(QLatin1Char('@')) ? LinkKind::Mail : LinkKind::File;
-}
-
 namespace {
 
 // The entry of `dir` named `name`, compared without regard to case; empty when none is.

@@ -11,6 +11,8 @@
 #include "locations/LocationPicker.h"
 #include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
+#include "notebook/fRepositoryAvailable.h"
+#include "sources/fSource.h"
 #include "store/AppState.h"
 #include "store/DataDirectory.h"
 #include "store/Schema.h"
@@ -345,9 +347,13 @@ QWidget* TfmMain::createModule(int module) {
         return new TfmAddressBook(
             state_, dm_,
             {.showMap = [this](const QString& location) { ShowMap(location); },
-             .pickLocation = [this] { return pickLocation(state_, dm_, this).value_or(0); }});
+             .pickLocation = [this] { return pickLocation(state_, dm_, this).value_or(0); },
+             .openLink = [this](const QString& link) { OpenLink(link); }});
     case Sources:
-        return new HeaderOnlyModule(QStringLiteral("Sources"));
+        return new TfmSource(state_, dm_, {.linkRepository = [this] {
+                                 TfmRepositoryAvailable picker(dm_, this);
+                                 showModalWindow(picker, TfmRepositoryAvailable::SourceRepository);
+                             }});
     case Events:
         return new HeaderOnlyModule(QStringLiteral("Events"));
     case People:

@@ -86,6 +86,10 @@ struct AppState {
     QString NoteSearchText;
     // the text of the last Address Book search (written by the Address Book's search box);
     QString AddressSearchText;
+    // the text of the last Sources search (written by the Sources window's search box), and the
+    // source last chosen in the Select Source picker (0 for one without a source number);
+    QString SourceSearchText;
+    qint64 SelectedSourceId = 0;
     // the Notebook that tagged Notes move to (written by the Notebook list window, read and
     // cleared by the move);
     qint64 TargetNotebookId = 0;

@@ -552,6 +552,13 @@ void Tdm::attachRules() {
             throw DatasetError(Tdm::personNameRequired());
     };
 
+    // A new source is not on file until the user says so; a copy keeps what its source says.
+    tbSource->onNewRecord = [](Dataset& ds) {
+        const QString onFile = QStringLiteral("onfile");
+        if (ds.value(onFile).isNull())
+            ds.setValue(onFile, false);
+    };
+
     tbSys->onNewRecord = [](Dataset& ds) { ds.setValue(QStringLiteral("DefaultFontSize"), 8); };
     // A font size below the minimum is raised to it, and the window is told so.
     tbSys->beforePost = [this](Dataset& ds) {

@@ -4,6 +4,7 @@
 #include "ui/Interaction.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/FieldBinder.h"
+#include "widgets/Icons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -69,19 +70,27 @@ QPushButton* DetailWindow::addButton(const char* name, const QString& caption,
 }
 
 QPushButton* DetailWindow::addCopyButton(const char* name, const QString& caption) {
-    return copy_ = addButton(name, caption, &DetailWindow::copyExecute);
+    copy_ = addButton(name, caption, &DetailWindow::copyExecute);
+    copy_->setIcon(themeIcon("edit-copy"));
+    return copy_;
 }
 
 QPushButton* DetailWindow::addSaveButton(const char* name, const QString& caption) {
-    return save_ = addButton(name, caption, &DetailWindow::saveExecute);
+    save_ = addButton(name, caption, &DetailWindow::saveExecute);
+    save_->setIcon(themeIcon("document-save"));
+    return save_;
 }
 
 QPushButton* DetailWindow::addNewButton(const char* name, const QString& caption) {
-    return new_ = addButton(name, caption, &DetailWindow::newExecute);
+    new_ = addButton(name, caption, &DetailWindow::newExecute);
+    new_->setIcon(themeIcon("document-new"));
+    return new_;
 }
 
 QPushButton* DetailWindow::addEditButton(const char* name, const QString& caption) {
-    return addButton(name, caption, &DetailWindow::editExecute);
+    QPushButton* button = addButton(name, caption, &DetailWindow::editExecute);
+    button->setIcon(themeIcon("document-edit"));
+    return button;
 }
 
 QPushButton* DetailWindow::addCommandButton(const char* name, const QString& caption) {
@@ -93,10 +102,16 @@ QPushButton* DetailWindow::addCommandButton(const char* name, const QString& cap
 }
 
 QPushButton* DetailWindow::addCancelButton(const char* name, const QString& caption) {
+    QPushButton* button = addBottomButton(name, caption);
+    button->setIcon(themeIcon("dialog-cancel"));
+    connect(button, &QPushButton::clicked, this, &DetailWindow::cancelExecute);
+    return button;
+}
+
+QPushButton* DetailWindow::addBottomButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, &DetailWindow::cancelExecute);
     bottom_->addWidget(button);
     return button;
 }

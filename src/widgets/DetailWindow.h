@@ -50,13 +50,16 @@ public Q_SLOTS:
 protected:
     DetailWindow(Dataset& dataset, const QString& caption, QWidget* parent);
 
-    // The command buttons, in the order they are added; Cancel sits below the editors.
+    // The command buttons, in the order they are added, each with its icon from the theme;
+    // Cancel sits below the editors.
     QPushButton* addCopyButton(const char* name, const QString& caption);
     QPushButton* addSaveButton(const char* name, const QString& caption);
     QPushButton* addNewButton(const char* name, const QString& caption);
     QPushButton* addEditButton(const char* name, const QString& caption);
     QPushButton* addCommandButton(const char* name, const QString& caption);
     QPushButton* addCancelButton(const char* name, const QString& caption);
+    // A button of the window's own below the editors, before Cancel; the window connects it.
+    QPushButton* addBottomButton(const char* name, const QString& caption);
 
     // Editors bound to the dataset's fields, for a layout of the window's own: a text as long
     // as the field allows, an editable combo box of `items`.

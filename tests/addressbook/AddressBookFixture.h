@@ -11,11 +11,12 @@
 #include <memory>
 
 // The Address Book window on a data directory of its own, with a main window that records the
-// maps it is asked to show and answers a location choice with `pickedLocation`.
+// maps and links it is asked to show and answers a location choice with `pickedLocation`.
 class AddressBookTest : public DataDirectoryFixture {
 protected:
     TfmAddressBook& show(bool withLocationChoice = true) {
-        AddressBookHost host{.showMap = [this](const QString& location) { maps << location; }};
+        AddressBookHost host{.showMap = [this](const QString& location) { maps << location; },
+                             .openLink = [this](const QString& link) { links << link; }};
         if (withLocationChoice)
             host.pickLocation = [this] { return pickedLocation; };
         window = std::make_unique<TfmAddressBook>(state, dm, host);
@@ -59,5 +60,6 @@ protected:
 
     qint64 pickedLocation = 0;
     QStringList maps;
+    QStringList links;
     std::unique_ptr<TfmAddressBook> window;
 };

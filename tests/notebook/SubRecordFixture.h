@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DataDirectoryFixture.h"
+#include "support/ModalSteps.h"
 #include "widgets/DetailWindow.h"
 
 #include <QDialog>
@@ -23,17 +24,7 @@ protected:
 
     // Shows a window modally in `mode` and runs `steps` in it while it is shown.
     int runModal(QDialog& window, int mode, const std::function<void()>& steps) {
-        ui.answer([steps](QDialog& shown) {
-            shown.show();
-            steps();
-            return shown.result();
-        });
-        return showModalWindow(window, mode);
-    }
-
-    static void click(QPushButton* button) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
+        return ::runModal(ui, window, mode, steps);
     }
 
     // Types into an editor as the user does, replacing its text, and leaves it with Enter.

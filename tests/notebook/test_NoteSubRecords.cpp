@@ -1,7 +1,6 @@
 #include "NotebookWindowFixture.h"
 
 #include "notebook/NotePage.h"
-#include "notebook/SubRecordPage.h"
 #include "notebook/fNotebookCorrespondence.h"
 #include "notebook/fNotebookDocuments.h"
 #include "notebook/fNotebookPersons.h"
@@ -12,6 +11,7 @@
 #include "widgets/ErrorReport.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QLabel>

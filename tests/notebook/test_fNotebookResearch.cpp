@@ -30,18 +30,6 @@ protected:
         return dm.dBase.lastInsertRowId();
     }
 
-    // A picker script: moves to the row whose field holds the value, then selects it.
-    template <typename Picker>
-    static ScriptedInteraction::ModalScript pick(Dataset& rows, const QString& field,
-                                                 const QString& value) {
-        return [&rows, field, value](QDialog& window) {
-            window.show();
-            EXPECT_TRUE(rows.locate(field, value)) << value.toStdString();
-            static_cast<Picker&>(window).btnSelect->click();
-            return window.result();
-        };
-    }
-
     qint64 officeId = 0;
     qint64 resourceId = 0;
 };
@@ -52,8 +40,8 @@ TEST_F(ResearchTest, InsertDropsPendingEditsAndFillsTheNewItemFromTheResource) {
     TfmNotebookResearch window(dm);
     runModal(window, 1, [&] {
         type(window.dbeLogName, QStringLiteral("Changed"));
-        ui.answer(pick<TfmResourcesAvailable>(*dm.dqResearchLogSelect, QStringLiteral("shortname"),
-                                              QStringLiteral("PRO")));
+        ui.answer(
+            pick(*dm.dqResearchLogSelect, QStringLiteral("shortname"), QStringLiteral("PRO")));
         click(window.sbtnLogInsert);
         EXPECT_EQ(dm.tbRes->state(), Dataset::State::Insert);
         EXPECT_EQ(window.dbeLogCall->text(), QStringLiteral("PR/7"));
@@ -80,8 +68,7 @@ TEST_F(ResearchTest, RepositoryButtonNeedsAnItemBeingEdited) {
             QStringLiteral(
                 "Select Edit to enable changes to this item.\r\n\r\nSelect OK to continue . . ."));
         click(window.sbtnLogNew);
-        ui.answer(pick<TfmRepositoryAvailable>(*dm.tbAddrM, QStringLiteral("shortname"),
-                                               QStringLiteral("SLV")));
+        ui.answer(pick(*dm.tbAddrM, QStringLiteral("shortname"), QStringLiteral("SLV")));
         window.dbeLogRepositoryButton->click();
         EXPECT_EQ(window.dbeLogRepository->text(), QStringLiteral("SLV"));
         click(window.sbtnLogSave);
@@ -112,8 +99,7 @@ TEST_F(ResearchTest, LinkingARepositoryToASourceAddsARowEachTime) {
     dm.tbSrcRepository->open();
     for (int i = 0; i < 2; ++i) {
         TfmRepositoryAvailable picker(dm);
-        ui.answer(pick<TfmRepositoryAvailable>(*dm.tbAddrM, QStringLiteral("shortname"),
-                                               QStringLiteral("PRO")));
+        ui.answer(pick(*dm.tbAddrM, QStringLiteral("shortname"), QStringLiteral("PRO")));
         EXPECT_EQ(showModalWindow(picker, TfmRepositoryAvailable::SourceRepository),
                   QDialog::Accepted);
     }
@@ -127,8 +113,7 @@ TEST_F(ResearchTest, LinkingARepositoryToASourceAddsARowEachTime) {
 
 TEST_F(ResearchTest, TheNoteRepositoryTakesTheChosenShortName) {
     TfmRepositoryAvailable picker(dm);
-    ui.answer(pick<TfmRepositoryAvailable>(*dm.tbAddrM, QStringLiteral("shortname"),
-                                           QStringLiteral("PRO")));
+    ui.answer(pick(*dm.tbAddrM, QStringLiteral("shortname"), QStringLiteral("PRO")));
     showModalWindow(picker, TfmRepositoryAvailable::NoteRepository);
     EXPECT_EQ(dm.tbNote->text(QStringLiteral("Repository")), QStringLiteral("PRO"));
 }

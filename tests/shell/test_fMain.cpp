@@ -1,7 +1,6 @@
 #include "addressbook/AddressEntryPage.h"
 #include "addressbook/fAddressBook.h"
 #include "notebook/NotePage.h"
-#include "notebook/SubRecordPage.h"
 #include "notebook/fNotebook.h"
 #include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
@@ -15,6 +14,7 @@
 #include "widgets/Actions.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Icons.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QCloseEvent>

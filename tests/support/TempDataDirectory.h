@@ -140,6 +140,10 @@ public:
         return dm.dBase.lastInsertRowId();
     }
 
+    qint64 rowCount(const QString& table) {
+        return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    }
+
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {
         return dm.dBase.scalar(sql, values);
     }

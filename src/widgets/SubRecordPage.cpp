@@ -1,6 +1,5 @@
 #include "SubRecordPage.h"
 
-#include "NotebookHost.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "ui/MessageBoxes.h"
@@ -8,6 +7,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/Icons.h"
+#include "widgets/ModalWindow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -23,11 +23,10 @@ const QString editHint = QStringLiteral("Double click on row to edit.");
 
 } // namespace
 
-SubRecordPage::SubRecordPage(Dataset& records, NotebookHost& host, const QString& title,
-                             WindowFactory window, const QString& deletion, QWidget* parent)
+SubRecordPage::SubRecordPage(Dataset& records, const QString& title, WindowFactory window,
+                             const QString& deletion, QWidget* parent)
     : QWidget(parent)
     , records_(records)
-    , host_(host)
     , window_(std::move(window))
     , deletion_(deletion)
     , initialOrder_(records.order())
@@ -136,17 +135,20 @@ void SubRecordPage::editExecute() {
 }
 
 void SubRecordPage::openWindow(int mode) {
-    if (!isEnabled())
+    if (!isEnabled() || (openCheck_ && !openCheck_()))
         return;
     const std::unique_ptr<QDialog> window = window_(this);
-    host_.showModal(*window, mode);
+    showModalWindow(*window, mode);
 }
 
 void SubRecordPage::deleteExecute() {
     if (!isEnabled())
         return;
     if (!records_.active() || records_.isEmpty()) {
-        ShowNoRecordsFound();
+        if (emptyNotice_)
+            emptyNotice_();
+        else
+            ShowNoRecordsFound();
         return;
     }
     if (ConfirmDeletion(deletion_))

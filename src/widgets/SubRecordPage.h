@@ -9,21 +9,20 @@
 #include <vector>
 
 class Dataset;
-class NotebookHost;
 class QAction;
 class QDialog;
 class QLabel;
 class QToolBar;
 
-// A sub-page of the Note that lists one kind of its sub-records (correspondence, research
-// items, included persons, associated documents): a tool panel with the commands New, Edit and
-// Delete (and a preview toggle or commands of the page's own) over a grid on the detail dataset,
-// which follows the current Note.
+// A page that lists the sub-records of the current master row (a Note's correspondence,
+// research items, included persons and documents; an Address Book entry's contact points and
+// resources): a tool panel with the commands New, Edit and Delete (and a preview toggle or
+// commands of the page's own) over a grid on the detail dataset, which follows its master.
 //
 // New and Edit open the sub-record's modal window in mode 0 or 1; a double-click on a row is
 // Edit. Delete asks before deleting the current row and reports an empty list instead. While
-// the page is disabled (the Note has no number yet, so a sub-record could not be tied to it)
-// its commands are disabled too.
+// the page is disabled (the master row has no key yet, so a sub-record could not be tied to
+// it) its commands are disabled too.
 class SubRecordPage : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +37,7 @@ public:
     };
 
     // `deletion` names the deletion for ConfirmDeletion, verb included.
-    SubRecordPage(Dataset& records, NotebookHost& host, const QString& title, WindowFactory window,
+    SubRecordPage(Dataset& records, const QString& title, WindowFactory window,
                   const QString& deletion, QWidget* parent = nullptr);
     ~SubRecordPage() override;
 
@@ -51,6 +50,11 @@ public:
                     int lines);
     // A command of the page's own at the end of the tool panel.
     QAction* addCommand(const Command& command);
+    // A rule checked before New and Edit open the window: false (after telling the user why)
+    // opens none.
+    void setOpenCheck(std::function<bool()> check) { openCheck_ = std::move(check); }
+    // What Delete says on an empty list, in place of the notice that no records were found.
+    void setEmptyNotice(std::function<void()> notice) { emptyNotice_ = std::move(notice); }
 
     DataGrid* grid() const { return grid_; }
     Dataset& records() const { return records_; }
@@ -74,8 +78,9 @@ private:
     void narrowColumnsOnce();
 
     Dataset& records_;
-    NotebookHost& host_;
     WindowFactory window_;
+    std::function<bool()> openCheck_;
+    std::function<void()> emptyNotice_;
     QString deletion_;
     QStringList initialOrder_;
     bool initialDescending_ = false;
