@@ -9,7 +9,10 @@
 
 #include <functional>
 
+class QTextBlock;
 class QTextDocument;
+class QTextList;
+class QTextListFormat;
 
 // A group of an RTF text that the editor cannot show, kept so that it is written back as it
 // came: a footnote, an annotation, a bookmark, an index entry (kept where it stands in the text)
@@ -49,6 +52,15 @@ constexpr int fieldInstructionProperty = QTextFormat::UserProperty + 3;
 constexpr int raisedHalfPointsProperty = QTextFormat::UserProperty + 4;
 // On a picture read from RTF: its group and bytes as they came (RtfKeptPicture).
 constexpr int pictureProperty = QTextFormat::UserProperty + 5;
+
+// On a list that starts at another number than 1 (\levelstartat): that number.
+constexpr int listStartProperty = QTextFormat::UserProperty + 6;
+
+int listStart(const QTextListFormat& format);
+// The label of a numbered list's item, counted from the list's start: "iv." or "1.5)".
+QString numberedItemLabel(const QTextList& list, const QTextBlock& block);
+// The text after a list item's number: "." where the format gives none, as Qt shows it.
+QString listNumberSuffix(const QTextListFormat& format);
 
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);

@@ -14,9 +14,11 @@ class QStringDecoder;
 
 struct RtfFont {
     QString name;
-    QString family;      // the generic family word without its "f": "swiss", "roman", "modern" ...
-    int codePage = 0;    // 0: the document's code page
-    bool symbol = false; // the Symbol font, whose glyphs stand for other characters
+    QString family;   // the generic family word without its "f": "swiss", "roman", "modern" ...
+    int codePage = 0; // 0: the document's code page
+    // For a font whose glyphs stand for other characters (Symbol, Wingdings): the characters of
+    // its glyphs from 0x20 to 0xFF (0: the glyph's own number); else null.
+    const char32_t* glyphs = nullptr;
 };
 
 struct RtfColor {
@@ -149,7 +151,7 @@ private:
     int currentCodePage() const;
     bool isDoubleByteCodePage() const;
     bool awaitsTrailByte() const;
-    bool inSymbolFont() const;
+    const char32_t* glyphTable() const;
 
     std::unique_ptr<RtfLexer> lexer_;
     QList<GroupState> groups_;

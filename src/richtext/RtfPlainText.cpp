@@ -41,6 +41,10 @@ protected:
         }
     }
 
+    bool readsDestination(QStringView word) override {
+        return word == u"nesttableprops"; // where a nested table's rows end
+    }
+
     void handleFootnoteMark(int number) override {
         if (withFootnotes_)
             handleText(QStringLiteral("[%1]").arg(number));
