@@ -280,12 +280,26 @@ bool isAscii(const QByteArray& bytes) {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; });
 }
 
-int twipsFromPicture(int goal, int size, int scale, RtfPicture::Format format) {
-    const qint64 base = goal > 0 ? goal
-                        : (format == RtfPicture::Format::Emf || format == RtfPicture::Format::Wmf)
-                            ? qint64(size) * 1440 / 2540 // 0.01 mm
-                            : qint64(size) * 15;         // pixels at 96 per inch
-    return int(std::clamp<qint64>(base * scale / 100, 0, 1'000'000));
+// The picture's own size in twips, before cropping and scaling.
+qint64 baseTwips(int goal, int size, RtfPicture::Format format) {
+    return goal > 0 ? goal
+           : (format == RtfPicture::Format::Emf || format == RtfPicture::Format::Wmf)
+               ? qint64(size) * 1440 / 2540 // 0.01 mm
+               : qint64(size) * 15;         // pixels at 96 per inch
+}
+
+// The share of `base` that two crops leave, from the start and its length; all of it where the
+// crops are negative or leave nothing.
+std::pair<double, double> keptShare(qint64 base, double cropStart, double cropEnd) {
+    cropStart = std::max(0.0, cropStart);
+    cropEnd = std::max(0.0, cropEnd);
+    if (base <= 0 || cropStart + cropEnd >= base)
+        return {0, 1};
+    return {cropStart / base, (base - cropStart - cropEnd) / base};
+}
+
+int twipsFromPicture(qint64 base, std::pair<double, double> share, int scale) {
+    return int(std::clamp<qint64>(qint64(base * share.second) * scale / 100, 0, 1'000'000));
 }
 
 // Whether a group's text (after its "{") starts with \pict, or \* and \pict.
@@ -301,11 +315,21 @@ bool opensWithPictureWord(QStringView text) {
 } // namespace
 
 int RtfPicture::displayWidthTwips() const {
-    return twipsFromPicture(goalWidth, width, scaleX, format);
+    const qint64 base = baseTwips(goalWidth, width, format);
+    return twipsFromPicture(base, keptShare(base, crop.left(), crop.right()), scaleX);
 }
 
 int RtfPicture::displayHeightTwips() const {
-    return twipsFromPicture(goalHeight, height, scaleY, format);
+    const qint64 base = baseTwips(goalHeight, height, format);
+    return twipsFromPicture(base, keptShare(base, crop.top(), crop.bottom()), scaleY);
+}
+
+QRectF RtfPicture::shownPart() const {
+    const auto [left, width] =
+        keptShare(baseTwips(goalWidth, this->width, format), crop.left(), crop.right());
+    const auto [top, height] =
+        keptShare(baseTwips(goalHeight, this->height, format), crop.top(), crop.bottom());
+    return {left, top, width, height};
 }
 
 RtfParser::RtfParser() = default;
@@ -553,6 +577,17 @@ void RtfParser::handleColorTableWord(const RtfToken& token) {
     colorEntry_.isAuto = false;
 }
 
+void RtfParser::setCrop(QStringView edge, int twips) {
+    if (edge == u"l")
+        picture_.crop.setLeft(twips);
+    else if (edge == u"r")
+        picture_.crop.setRight(twips);
+    else if (edge == u"t")
+        picture_.crop.setTop(twips);
+    else if (edge == u"b")
+        picture_.crop.setBottom(twips);
+}
+
 void RtfParser::handlePictureWord(const RtfToken& token) {
     using Format = RtfPicture::Format;
     static const QHash<QStringView, Format> formats{
@@ -579,6 +614,8 @@ void RtfParser::handlePictureWord(const RtfToken& token) {
         picture_.scaleX = std::min(value, 10'000);
     else if (word == u"picscaley")
         picture_.scaleY = std::min(value, 10'000);
+    else if (word.startsWith(u"piccrop"))
+        setCrop(word.sliced(7), std::clamp(token.param, -1'000'000, 1'000'000));
 }
 
 bool RtfParser::handleSpecialCharacter(const RtfToken& token) {

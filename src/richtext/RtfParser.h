@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMargins>
+#include <QRectF>
 #include <QString>
 
 #include <map>
@@ -39,14 +41,20 @@ struct RtfPicture {
     int goalHeight = 0; // \pichgoal, twips
     int scaleX = 100;   // \picscalex, percent
     int scaleY = 100;   // \picscaley, percent
+    // \piccropl, \piccropr, \piccropt, \piccropb: twips cut off each edge before scaling;
+    // negative values add a margin, which the picture is shown without.
+    QMarginsF crop;
     // The picture's group as the text gives it without its data and its closing "}": the
     // format and size words, cropping and anything else it holds, so that a picture can be
     // written back as it came. Empty when the group holds more than the picture.
     QString group;
 
-    // The size the picture is shown at, in twips (1/1440 inch); 0 when the text gives none.
+    // The size the picture is shown at, cropped, in twips (1/1440 inch); 0 when the text gives
+    // none.
     int displayWidthTwips() const;
     int displayHeightTwips() const;
+    // The part of the picture shown, as shares of its width and height (all of it: 0, 0, 1, 1).
+    QRectF shownPart() const;
 };
 
 // Reads an RTF document and hands its text and formatting to a subclass. This layer keeps what
@@ -135,6 +143,7 @@ private:
     void handleFontTableWord(const RtfToken& token);
     void handleColorTableWord(const RtfToken& token);
     void handlePictureWord(const RtfToken& token);
+    void setCrop(QStringView edge, int twips);
     bool handleSpecialCharacter(const RtfToken& token);
     void handleUnicode(int value);
     void handleTextRun(QStringView run);

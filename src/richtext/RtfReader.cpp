@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "EmfPicture.h"
 #include "RtfKeptGroup.h"
 #include "RtfKeptPicture.h"
 #include "RtfParser.h"
@@ -306,11 +307,26 @@ ShownPicture shownPicture(const RtfPicture& picture) {
 // A metafile drawn at the size it is shown (at most maxDrawnSide), as PNG; nothing when it
 // draws nothing.
 QByteArray drawnMetafile(const RtfPicture& picture, QSizeF shown) {
-    if (picture.format != RtfPicture::Format::Wmf)
-        return {};
-    const QImage drawn =
-        renderWmf(picture.data, boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1}));
+    const QSize size = boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1});
+    QImage drawn;
+    if (picture.format == RtfPicture::Format::Wmf)
+        drawn = renderWmf(picture.data, size);
+    else if (picture.format == RtfPicture::Format::Emf)
+        drawn = renderEmf(picture.data, size);
     return drawn.isNull() ? QByteArray() : pngBytes(drawn);
+}
+
+// The part of a picture file (as shares of its width and height) as a PNG file; the file as it
+// is when it is no picture Qt reads.
+QByteArray croppedPicture(const QByteArray& file, const QRectF& part) {
+    const QImage image = QImage::fromData(file);
+    if (image.isNull())
+        return file;
+    const QRect kept = QRectF(part.x() * image.width(), part.y() * image.height(),
+                              part.width() * image.width(), part.height() * image.height())
+                           .toAlignedRect() &
+                       image.rect();
+    return kept.isEmpty() ? file : pngBytes(image.copy(kept));
 }
 
 // Destinations the editor cannot show that are kept where they stand in the text, and those
@@ -1013,8 +1029,13 @@ private:
         if (size.width() < 1 || size.height() < 1)
             size = data.isEmpty() ? QSizeF(32, 32) : QSizeF(shown.natural);
         size = boundedSize(size, maxPictureSide);
-        if (data.isEmpty())
-            data = drawnMetafile(picture, size);
+        const QRectF part = picture.shownPart();
+        const bool cropped = part != QRectF(0, 0, 1, 1);
+        if (data.isEmpty()) // drawn whole, to be cropped
+            data = drawnMetafile(
+                picture, QSizeF(size.width() / part.width(), size.height() / part.height()));
+        if (cropped && !data.isEmpty())
+            data = croppedPicture(data, part);
         QString standIn; // what the stand-in says, also as the tip of one too small to say it
         if (data.isEmpty()) {
             const QStringList label = pictureLabel(picture);

@@ -194,6 +194,38 @@ TEST(RtfPictures, ShownAsThemselvesOrAsAStandInSayingWhatTheyAre) {
 
 // Lying sizes, odd digits, binary data longer than the text and a picture joined to text by
 // nesting past the lexer's depth: read without harm, written and read again with the same text.
+// Cropping cuts the shown picture and its size, and the picture goes back whole with its
+// cropping; a negative crop (a margin) is shown without the margin.
+TEST(RtfPictures, CroppedPicturesShowTheirKeptPart) {
+    QImage halves(4, 2, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 2; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            halves.setPixelColor(x, y, Qt::blue);
+    const QByteArray png = pngBytes(halves);
+    const auto read = [&](const char* crop) {
+        QTextDocument document;
+        RtfReader::read(QStringLiteral("{\\rtf1 {\\pict\\pngblip\\picw4\\pich2\\picwgoal600"
+                                       "\\pichgoal300%1 %2}}")
+                            .arg(QString::fromLatin1(crop), QString::fromLatin1(png.toHex())),
+                        &document);
+        const QList<Picture> pictures = picturesOf(document);
+        EXPECT_EQ(pictures.size(), 1);
+        return std::pair(pictures.value(0), shownImage(document, pictures.value(0).format));
+    };
+    const auto [right, rightImage] = read("\\piccropl300");
+    EXPECT_EQ(right.format.width(), 20.0);
+    EXPECT_EQ(right.format.height(), 20.0);
+    EXPECT_EQ(rightImage.size(), QSize(2, 2));
+    EXPECT_EQ(rightImage.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(right.kept.data, png);
+    EXPECT_TRUE(right.kept.group.contains(u"\\piccropl300"_qs));
+
+    const auto [margin, marginImage] = read("\\piccropl-300\\piccropt-5000");
+    EXPECT_EQ(margin.format.width(), 40.0);
+    EXPECT_EQ(marginImage.size(), QSize(4, 2));
+}
+
 TEST(RtfPictures, HostilePicturesLoseNoText) {
     const QString deep = QString(RtfLexer::maxDepth, u'{');
     const QString cases[] = {

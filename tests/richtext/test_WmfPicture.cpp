@@ -1,12 +1,11 @@
 #include "EncodedImage.h"
+#include "MetafileDrawing.h"
 #include "richtext/WmfPicture.h"
 
 #include <QImage>
 #include <QList>
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -74,25 +73,11 @@ const QList<Record> drawing = {
     {0x0B41, QList<quint16>{0x0020, 0x00CC, 2, 2, 0, 0, 45, 45, 55, 0} + dibWords(Qt::green)},
 };
 
-bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
-}
-
 } // namespace
 
 TEST(WmfPicture, DrawsShapesTextAndBitmapsOnItsWindow) {
     const QImage image = renderWmf(metafile(drawing), {200, 200});
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(near(image.pixelColor(40, 40), Qt::red));
-    EXPECT_TRUE(near(image.pixelColor(190, 190), Qt::blue));
-    EXPECT_TRUE(near(image.pixelColor(120, 120), Qt::white)); // outside the triangle
-    EXPECT_TRUE(near(image.pixelColor(40, 160), Qt::green));
-    bool text = false;
-    for (int x = 110; x < 200 && !text; ++x)
-        for (int y = 0; y < 80 && !text; ++y)
-            text = image.pixelColor(x, y).lightness() < 100;
-    EXPECT_TRUE(text);
+    expectTheTestDrawing(image);
 }
 
 TEST(WmfPicture, NoMetafileOrNothingDrawnIsNoPicture) {
@@ -127,14 +112,5 @@ TEST(WmfPicture, HostileRecordsAreReadWithinTheirBounds) {
         const QImage image = renderWmf(data, {50, 50});
         EXPECT_TRUE(image.isNull() || image.size() == QSize(50, 50));
     }
-    std::mt19937 random(7);
-    const QByteArray valid = metafile(drawing);
-    for (int round = 0; round < 300; ++round) {
-        QByteArray damaged = valid;
-        for (int i = 0; i < 4; ++i)
-            damaged[std::uniform_int_distribution<qsizetype>(0, damaged.size() - 1)(random)] =
-                char(random());
-        damaged.truncate(std::uniform_int_distribution<qsizetype>(0, damaged.size())(random));
-        renderWmf(damaged, {40, 40});
-    }
+    renderDamagedCopies(metafile(drawing), 7, renderWmf);
 }
