@@ -339,6 +339,13 @@ bool RtfParser::looksLikeRtf(QStringView text) {
     return text.startsWith(u"{\\rtf");
 }
 
+bool RtfParser::keptWhereItStands(QStringView word) {
+    static const QStringView words[] = {u"footnote",  u"annotation", u"atnid",     u"atnauthor",
+                                        u"bkmkstart", u"bkmkend",    u"xe",        u"tc",
+                                        u"txe",       u"rxe",        u"atrfstart", u"atrfend"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
 void RtfParser::parse(QStringView rtf) {
     lexer_ = std::make_unique<RtfLexer>(rtf);
     groups_ = {GroupState{}};

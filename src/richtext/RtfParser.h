@@ -75,6 +75,9 @@ public:
     void parse(QStringView rtf);
 
     static bool looksLikeRtf(QStringView text);
+    // Destinations the document does not show that a reader keeps where they stand in the text
+    // (footnotes, annotations, bookmarks, index entries), as an object of the paragraph.
+    static bool keptWhereItStands(QStringView word);
 
 protected:
     // Decoded text of the document body or of a field result, or of a destination the subclass

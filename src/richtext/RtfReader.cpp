@@ -329,15 +329,8 @@ QByteArray croppedPicture(const QByteArray& file, const QRectF& part) {
     return kept.isEmpty() ? file : pngBytes(image.copy(kept));
 }
 
-// Destinations the editor cannot show that are kept where they stand in the text, and those
-// kept with the whole document; both are written back as they came.
-bool keptInText(QStringView word) {
-    static const QStringView words[] = {u"footnote",  u"annotation", u"atnid",     u"atnauthor",
-                                        u"bkmkstart", u"bkmkend",    u"xe",        u"tc",
-                                        u"txe",       u"rxe",        u"atrfstart", u"atrfend"};
-    return std::find(std::begin(words), std::end(words), word) != std::end(words);
-}
-
+// Destinations the editor cannot show that are kept with the whole document, written back as
+// they came; those kept where they stand are RtfParser::keptWhereItStands.
 bool keptWithDocument(QStringView word) {
     static const QStringView words[] = {u"stylesheet", u"info",    u"header", u"headerl",
                                         u"headerr",    u"headerf", u"footer", u"footerl",
@@ -471,7 +464,7 @@ protected:
             return;
         if (keptWithDocument(word)) {
             documentGroups_.append(keptGroup(word, rtf));
-        } else if (keptInText(word)) {
+        } else if (keptWhereItStands(word)) {
             QTextCharFormat format;
             format.setObjectType(RtfKept::objectType);
             format.setProperty(RtfKept::groupProperty, keptGroup(word, rtf).toVariant());
@@ -693,10 +686,9 @@ private:
         format.setObjectType(RtfKept::objectType);
         format.setProperty(RtfKept::groupProperty,
                            RtfKeptGroup{u"sect"_qs, {}, {}, {}}.toVariant());
-        const int position = insertObject(format);
         QTextCursor mark(document_);
-        mark.setPosition(position);
-        mark.setPosition(position + 1, QTextCursor::KeepAnchor);
+        mark.setPosition(insertObject(format));
+        mark.setKeepPositionOnInsert(true); // before the object, whatever follows it
         sectionBreaks_.append(mark);
         sectionWords_.append(QString());
         endParagraph();
@@ -709,7 +701,9 @@ private:
                 RtfKept::groupProperty,
                 RtfKeptGroup{u"sect"_qs, QStringLiteral("\\sect") + sectionWords_.at(i + 1), {}, {}}
                     .toVariant());
-            sectionBreaks_[i].mergeCharFormat(format);
+            QTextCursor& mark = sectionBreaks_[i];
+            mark.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            mark.mergeCharFormat(format);
         }
         if (sectionWords_.first().isEmpty())
             return;
@@ -1209,7 +1203,7 @@ private:
     QTextCursor cursor_;
     QList<RtfKeptGroup> documentGroups_;
     QStringList sectionWords_{QString()}; // the first section's definition, then each next one's
-    QList<QTextCursor> sectionBreaks_;    // on the object of each \sect
+    QList<QTextCursor> sectionBreaks_;    // before the object of each \sect
     int lastFootnoteMark_ = -1;           // a mark whose footnote has not come yet
     bool pageBreakBefore_ = false;        // a \page ended the paragraph before
     QList<FormatState> groups_;

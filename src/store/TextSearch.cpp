@@ -1,9 +1,9 @@
 #include "TextSearch.h"
 
 #include "LayoutSql.h"
-#include "richtext/RtfPlainText.h"
 #include "Sqlite.h"
 #include "TableLayout.h"
+#include "richtext/RtfPlainText.h"
 
 #include <sqlite3.h>
 
@@ -174,9 +174,10 @@ bool looksLikeRtf(std::string_view text) {
     return text.starts_with("{\\rtf");
 }
 
+// The text of a Note body as the editor's text export gives it, footnotes included.
 QByteArray plainTextUtf8(std::string_view text) {
     const QString rtf = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return rtfToPlainText(rtf).toUtf8();
+    return rtfToTextWithFootnotes(rtf).toUtf8();
 }
 
 void textSearchFunction(sqlite3_context* context, int, sqlite3_value** argv) {

@@ -20,7 +20,8 @@ struct TableLayout;
 //   WHAT WHEN WHICH WHY WILL are not words.
 // A value matches a text when every word of the value occurs among the words of the text; a
 // value word ending in '*' matches any word it begins. A value without words matches nothing.
-// Rich text (RTF) is searched as its plain text, never as its markup.
+// Rich text (RTF) is searched as the text export gives it (its footnotes after its text), never
+// as its markup.
 
 struct TextSearchTerm {
     QString word;
