@@ -133,24 +133,43 @@ QByteArray emfDrawing(int seed) {
         record(39, {1, 0, (seed * 40 + i * 6151) & 0xffffff, 0}); // CreateBrushIndirect
         record(37, {1});                                          // SelectObject
         record(i % 2 ? 42 : 43, {i * 20, i * 10, i * 20 + 200, i * 10 + 150}); // Ellipse, Rectangle
-        record(40, {1});                                          // DeleteObject
+        record(40, {1});                                                       // DeleteObject
     }
-    record(59, {});                                             // BeginPath
-    record(27, {100, 700});                                     // MoveToEx
-    record(54, {900, 700});                                     // LineTo
-    record(54, {500, 950});                                     // LineTo
-    record(61, {});                                             // CloseFigure
-    record(60, {});                                             // EndPath
-    record(63, {0, 0, 999, 999});                               // StrokeAndFillPath
-    record(82, {2, -60, 0, 0, 0, 700, 0, 0, 0, 0, 0});           // ExtCreateFontIndirectW
-    record(37, {2});                                            // SelectObject
-    record(84, {0, 0, 999, 999, 1, 0, 0, 100, 50, 4, 76, 0, 0, 0, 0, 0, 0,
-                'F' | 'i' << 16, 'g' | '.' << 16});            // ExtTextOutW "Fig."
-    record(14, {0, 0, 20});                                     // EOF
+    record(59, {});                                    // BeginPath
+    record(27, {100, 700});                            // MoveToEx
+    record(54, {900, 700});                            // LineTo
+    record(54, {500, 950});                            // LineTo
+    record(61, {});                                    // CloseFigure
+    record(60, {});                                    // EndPath
+    record(63, {0, 0, 999, 999});                      // StrokeAndFillPath
+    record(82, {2, -60, 0, 0, 0, 700, 0, 0, 0, 0, 0}); // ExtCreateFontIndirectW
+    record(37, {2});                                   // SelectObject
+    record(84, {0, 0, 999, 999, 1, 0, 0, 100, 50, 4, 76, 0, 0, 0, 0, 0, 0, 'F' | 'i' << 16,
+                'g' | '.' << 16}); // ExtTextOutW "Fig."
+    record(14, {0, 0, 20});        // EOF
     QByteArray header;
-    for (const quint32 value : {1u, 88u, 0u, 0u, 999u, 999u, 0u, 0u, 26458u, 26458u, 0x464D4520u,
-                                0x10000u, quint32(88 + records.size()), 166u, 4u, 0u, 0u, 0u,
-                                1024u, 768u, 320u, 240u})
+    for (const quint32 value : {1u,
+                                88u,
+                                0u,
+                                0u,
+                                999u,
+                                999u,
+                                0u,
+                                0u,
+                                26458u,
+                                26458u,
+                                0x464D4520u,
+                                0x10000u,
+                                quint32(88 + records.size()),
+                                166u,
+                                4u,
+                                0u,
+                                0u,
+                                0u,
+                                1024u,
+                                768u,
+                                320u,
+                                240u})
         appendLittleEndian(header, value, 4);
     return header + records;
 }
@@ -175,8 +194,8 @@ QByteArray wmfDrawing(int seed) {
     record(0x0324, {3, 100, 900, 900, 900, 500, 600}); // Polygon
     records.append(QByteArray::fromHex("030000000000"));
     QByteArray header;
-    for (const quint32 word : {1u, 9u, 0x300u, quint32(9 + records.size() / 2) & 0xffff, 0u, 1u,
-                               0u, 0u, 0u})
+    for (const quint32 word :
+         {1u, 9u, 0x300u, quint32(9 + records.size() / 2) & 0xffff, 0u, 1u, 0u, 0u, 0u})
         appendLittleEndian(header, word, 2);
     return header + records;
 }
@@ -206,26 +225,24 @@ QString wordProcessorPicture(int n) {
 
 // A table of two rows whose first cell holds a table of its own.
 QString nestedTable(int part) {
-    const QString outerRow =
-        QStringLiteral("\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\cellx4500"
-                       "\\clbrdrt\\brdrs\\brdrw10\\cellx9000");
-    const QString innerRow = QStringLiteral(
-        "{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1400\\cellx2800\\cellx4200"
-        "\\nestrow}{\\nonesttables\\par}\n");
+    const QString outerRow = QStringLiteral("\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\cellx4500"
+                                            "\\clbrdrt\\brdrs\\brdrw10\\cellx9000");
+    const QString innerRow =
+        QStringLiteral("{\\*\\nesttableprops\\trowd\\trgaph108\\cellx1400\\cellx2800\\cellx4200"
+                       "\\nestrow}{\\nonesttables\\par}\n");
     QString table;
     for (int row = 0; row < 2; ++row) {
-        table += outerRow + QStringLiteral("\n\\pard\\intbl\\itap1 Household %1-%2\\par\n")
-                                .arg(part)
-                                .arg(row);
+        table += outerRow +
+                 QStringLiteral("\n\\pard\\intbl\\itap1 Household %1-%2\\par\n").arg(part).arg(row);
         for (int inner = 0; inner < 3; ++inner)
             table += QStringLiteral("\\pard\\intbl\\itap2 Person %1\\nestcell %2\\nestcell "
                                     "Devon\\nestcell\n")
                          .arg(inner)
                          .arg(20 + inner) +
                      innerRow;
-        table += QStringLiteral("\\pard\\intbl\\itap1 Census 1851, HO107/%1\\cell\n")
-                     .arg(1900 + part) +
-                 QStringLiteral("{") + outerRow + QStringLiteral("\\row}\n");
+        table +=
+            QStringLiteral("\\pard\\intbl\\itap1 Census 1851, HO107/%1\\cell\n").arg(1900 + part) +
+            QStringLiteral("{") + outerRow + QStringLiteral("\\row}\n");
     }
     return table;
 }
@@ -263,7 +280,8 @@ QString generateWordProcessorDocument() {
     }
     // Text fills the chapters up to the size, spread evenly over them.
     const QString paragraph = wordProcessorParagraph(0);
-    const qsizetype paragraphs = std::max<qsizetype>(0, (targetSize - rtf.size()) / paragraph.size());
+    const qsizetype paragraphs =
+        std::max<qsizetype>(0, (targetSize - rtf.size()) / paragraph.size());
     QString filled;
     filled.reserve(targetSize + paragraph.size());
     qsizetype written = 0;

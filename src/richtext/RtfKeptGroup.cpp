@@ -218,6 +218,14 @@ QString listNumberSuffix(const QTextListFormat& format) {
                                                              : QStringLiteral("."); // as Qt shows
 }
 
+QTextCharFormat groupFormat(const RtfKeptGroup& group) {
+    QTextCharFormat format;
+    format.setObjectType(objectType);
+    format.setProperty(groupProperty, group.toVariant());
+    format.setProperty(groupKeyProperty, int(qHash(group.rtf)));
+    return format;
+}
+
 bool isKeptGroup(const QTextFormat& format) {
     return format.objectType() == objectType && format.hasProperty(groupProperty);
 }

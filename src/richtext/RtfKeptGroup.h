@@ -53,6 +53,14 @@ constexpr int raisedHalfPointsProperty = QTextFormat::UserProperty + 4;
 // On a picture read from RTF: its group and bytes as they came (RtfKeptPicture).
 constexpr int pictureProperty = QTextFormat::UserProperty + 5;
 
+// On a kept group's character: a number from its text. The document looks formats up by their
+// hashes, and Qt hashes no maps: without it every kept group's format would be compared with
+// every other's, and reading a text of many footnotes would slow down with their square.
+constexpr int groupKeyProperty = QTextFormat::UserProperty + 7;
+
+// The format of a kept group's character.
+QTextCharFormat groupFormat(const RtfKeptGroup& group);
+
 // On a list that starts at another number than 1 (\levelstartat): that number.
 constexpr int listStartProperty = QTextFormat::UserProperty + 6;
 

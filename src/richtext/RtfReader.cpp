@@ -465,10 +465,7 @@ protected:
         if (keptWithDocument(word)) {
             documentGroups_.append(keptGroup(word, rtf));
         } else if (keptWhereItStands(word)) {
-            QTextCharFormat format;
-            format.setObjectType(RtfKept::objectType);
-            format.setProperty(RtfKept::groupProperty, keptGroup(word, rtf).toVariant());
-            insertObject(format);
+            insertObject(RtfKept::groupFormat(keptGroup(word, rtf)));
             if (word == u"footnote" && lastFootnoteMark_ >= 0)
                 giveFootnoteText(rtfGroupText(word, rtf));
         }
@@ -487,14 +484,8 @@ protected:
     void handleHiddenText(const QString& text) override {
         if (state().destination != Section::Body)
             return;
-        QTextCharFormat format;
-        format.setObjectType(RtfKept::objectType);
-        format.setProperty(
-            RtfKept::groupProperty,
-            RtfKeptGroup{
-                QStringLiteral("v"), QStringLiteral("{\\v ") + rtfEscaped(text) + u'}', {}, {}}
-                .toVariant());
-        insertObject(format);
+        insertObject(RtfKept::groupFormat(
+            {QStringLiteral("v"), QStringLiteral("{\\v ") + rtfEscaped(text) + u'}', {}, {}}));
     }
 
     void handleFootnoteMark(int number) override {
@@ -682,12 +673,8 @@ private:
     // as \sect and the next section's definition; the first section's definition is kept with
     // the document. The definitions are read after the break, so they are given at the end.
     void endSection() {
-        QTextCharFormat format;
-        format.setObjectType(RtfKept::objectType);
-        format.setProperty(RtfKept::groupProperty,
-                           RtfKeptGroup{u"sect"_qs, {}, {}, {}}.toVariant());
         QTextCursor mark(document_);
-        mark.setPosition(insertObject(format));
+        mark.setPosition(insertObject(RtfKept::groupFormat({u"sect"_qs, {}, {}, {}})));
         mark.setKeepPositionOnInsert(true); // before the object, whatever follows it
         sectionBreaks_.append(mark);
         sectionWords_.append(QString());
@@ -696,14 +683,10 @@ private:
 
     void keepSections() {
         for (qsizetype i = 0; i < sectionBreaks_.size(); ++i) {
-            QTextCharFormat format;
-            format.setProperty(
-                RtfKept::groupProperty,
-                RtfKeptGroup{u"sect"_qs, QStringLiteral("\\sect") + sectionWords_.at(i + 1), {}, {}}
-                    .toVariant());
             QTextCursor& mark = sectionBreaks_[i];
             mark.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-            mark.mergeCharFormat(format);
+            mark.mergeCharFormat(RtfKept::groupFormat(
+                {u"sect"_qs, QStringLiteral("\\sect") + sectionWords_.at(i + 1), {}, {}}));
         }
         if (sectionWords_.first().isEmpty())
             return;
