@@ -566,10 +566,12 @@ private:
         return true;
     }
 
+    // A font whose glyphs stand for other characters (Symbol, Wingdings) is not set: the text
+    // holds those characters, which its glyphs would show as others or not at all.
     void setFontFamily(QTextCharFormat& format, int fontNumber) {
-        const QString name = fonts().value(fontNumber).name;
-        if (!name.isEmpty())
-            format.setFontFamilies({name});
+        const RtfFont font = fonts().value(fontNumber);
+        if (!font.name.isEmpty() && !font.glyphs)
+            format.setFontFamilies({font.name});
     }
 
     template <typename Set, typename Clear>

@@ -225,6 +225,19 @@ TEST(RtfReader, ListsStartWhereTheTextSays) {
     EXPECT_EQ(dumpDocument(copy), dumpDocument(document));
 }
 
+// Symbol and Wingdings text becomes the characters its glyphs stand for, shown in the text's
+// font: the glyph font would show other characters, or none.
+TEST(RtfReader, GlyphFontsShowTheirCharactersInTheTextFont) {
+    QTextDocument document;
+    RtfReader::read(rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}"
+                        "{\\f2\\fcharset2 Wingdings;}}\\f0 x{\\f1 a}{\\f2\\'fc}}"),
+                    &document);
+    EXPECT_EQ(document.toPlainText(), QString::fromUtf16(u"x\u03b1\u2713"));
+    for (const char16_t* text : {u"\u03b1", u"\u2713"})
+        EXPECT_EQ(formatOf(document, QString::fromUtf16(text)).fontFamilies().toStringList(),
+                  QStringList{u"Arial"_qs});
+}
+
 TEST(RtfReader, Tables) {
     QTextDocument document;
     RtfReader::read(rtf("{\\rtf1 before\\par"
