@@ -224,6 +224,19 @@ TEST(RtfPictures, CroppedPicturesShowTheirKeptPart) {
     const auto [margin, marginImage] = read("\\piccropl-300\\piccropt-5000");
     EXPECT_EQ(margin.format.width(), 40.0);
     EXPECT_EQ(marginImage.size(), QSize(4, 2));
+
+    // Resized by the user, a cropped picture is written with goal sizes that give the new size
+    // once cropped again.
+    QTextImageFormat resized = right.format;
+    resized.setWidth(30);
+    resized.setHeight(30);
+    QTextDocument document;
+    QTextCursor(&document).insertImage(resized);
+    QTextDocument again;
+    RtfReader::read(RtfWriter::write(document), &again);
+    ASSERT_EQ(picturesOf(again).size(), 1);
+    EXPECT_EQ(picturesOf(again).value(0).format.width(), 30.0);
+    EXPECT_EQ(picturesOf(again).value(0).format.height(), 30.0);
 }
 
 TEST(RtfPictures, HostilePicturesLoseNoText) {
