@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -135,6 +136,14 @@ private:
         case 68: // AbortPath
             inPath_ = false;
             path_.clear();
+            break;
+        case 30: // IntersectClipRect
+            if (const std::optional<QTransform> transform = toPicture())
+                canvas_.intersectClip(r.rectangle(8), *transform);
+            break;
+        case 75: // ExtSelectClipRgn: only its reset (no region, to be copied) is understood
+            if (r.u32(8) == 0 && r.u32(12) == 5)
+                canvas_.removeClip();
             break;
         default:
             return false;
@@ -413,12 +422,20 @@ private:
         drawBitmap(r, to, QRectF(r.point(44), source), 84);
     }
 
-    // The painter's transformation from logical units: the world transformation, the window
-    // to the viewport, and the bounds (device units) to the picture.
     bool startDrawing() {
+        const std::optional<QTransform> transform = toPicture();
+        if (transform)
+            canvas_.startDrawing(*transform);
+        return transform.has_value();
+    }
+
+    // The transformation from logical units to the picture's pixels: the world transformation,
+    // the window to the viewport, and the bounds (device units) to the picture. None while
+    // the bounds are empty.
+    std::optional<QTransform> toPicture() const {
         const DrawingState& state = canvas_.state();
         if (bounds_.width() <= 0 || bounds_.height() <= 0)
-            return false;
+            return std::nullopt;
         QTransform page =
             QTransform::fromTranslate(-state.windowOrigin.x(), -state.windowOrigin.y());
         if (mapsWindow_ && !state.windowExtent.isEmpty() && !state.viewportExtent.isEmpty()) {
@@ -431,8 +448,7 @@ private:
             QTransform::fromTranslate(-bounds_.left(), -bounds_.top()) *
             QTransform::fromScale(canvas_.size().width() / bounds_.width(),
                                   canvas_.size().height() / bounds_.height());
-        canvas_.startDrawing(state.world * page * picture);
-        return true;
+        return state.world * page * picture;
     }
 
     MetafileCanvas canvas_;

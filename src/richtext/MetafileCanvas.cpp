@@ -113,9 +113,22 @@ void MetafileCanvas::selectObject(quint32 index) {
 }
 
 void MetafileCanvas::startDrawing(const QTransform& transform) {
+    painter_.resetTransform();
+    if (state_.clipped)
+        painter_.setClipPath(state_.clip);
+    else
+        painter_.setClipping(false);
     painter_.setTransform(transform);
     painter_.setPen(state_.pen);
     painter_.setBrush(state_.brush);
+}
+
+void MetafileCanvas::intersectClip(const QRectF& rectangle, const QTransform& transform) {
+    QPainterPath area;
+    area.addRect(rectangle);
+    area = transform.map(area);
+    state_.clip = state_.clipped ? state_.clip.intersected(area) : area;
+    state_.clipped = true;
 }
 
 void MetafileCanvas::drawText(QPointF at, const QString& text) {

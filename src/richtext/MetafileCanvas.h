@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTransform>
 
@@ -44,6 +45,8 @@ struct DrawingState {
     QSizeF viewportExtent{0, 0}; // none yet
     QTransform world;            // EMF's world transformation
     QPointF position;
+    bool clipped = false;
+    QPainterPath clip; // in the picture's pixels
 };
 
 class MetafileCanvas {
@@ -54,6 +57,7 @@ public:
     MetafileCanvas(QImage* image, int objects);
 
     DrawingState& state() { return state_; }
+    const DrawingState& state() const { return state_; }
     QPainter& painter() { return painter_; }
     QSize size() const { return size_; }
 
@@ -68,8 +72,11 @@ public:
     void deleteObject(quint32 index);
     void selectObject(quint32 index);
 
-    // Sets the painter's transformation, pen and brush for a drawing record.
+    // Sets the painter's clipping, transformation, pen and brush for a drawing record.
     void startDrawing(const QTransform& transform);
+    // Narrows the clipping to the rectangle, given in the units `transform` maps to pixels.
+    void intersectClip(const QRectF& rectangle, const QTransform& transform);
+    void removeClip() { state_.clipped = false; }
     void drawText(QPointF at, const QString& text);
     // A packed device-independent bitmap, `from` a part of it (invalid: all of it).
     void drawBitmap(const QRectF& to, QByteArrayView dib, const QRectF& from);

@@ -147,6 +147,24 @@ TEST(EmfPicture, WorldTransformationMovesTheDrawing) {
     EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::white));
 }
 
+TEST(EmfPicture, ClippingNarrowsTheDrawingUntilTheStateIsRestored) {
+    const QImage image = renderEmf(enhancedMetafile({{37, {int(0x80000008)}}, // the empty pen
+                                                     {33, {}},                // SaveDC
+                                                     {30, {0, 0, 50, 100}},   // IntersectClipRect
+                                                     {39, {1, 0, colorRef(Qt::red), 0}},
+                                                     {37, {1}},
+                                                     {43, {0, 0, 99, 99}},
+                                                     {34, {-1}}, // RestoreDC
+                                                     {39, {2, 0, colorRef(Qt::blue), 0}},
+                                                     {37, {2}},
+                                                     {43, {60, 60, 99, 99}}}),
+                                   {100, 100});
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red));
+    EXPECT_TRUE(near(image.pixelColor(80, 20), Qt::white));
+    EXPECT_TRUE(near(image.pixelColor(80, 80), Qt::blue));
+}
+
 TEST(EmfPicture, ANoteShowsTheDrawingNotAStandIn) {
     QTextDocument document;
     RtfReader::read(QStringLiteral("{\\rtf1 {\\pict\\emfblip\\picw2540\\pich2540\\picwgoal1500"
