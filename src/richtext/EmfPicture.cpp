@@ -358,7 +358,7 @@ private:
             path_.addPath(shape);
             return;
         }
-        if (!startDrawing())
+        if (!canvas_.startDrawing(toPicture()))
             return;
         QPainterPath path = shape;
         path.setFillRule(canvas_.state().fillRule);
@@ -369,7 +369,7 @@ private:
     }
 
     void drawRecordedPath(bool fill, bool stroke) {
-        if (!startDrawing())
+        if (!canvas_.startDrawing(toPicture()))
             return;
         QPainter& painter = canvas_.painter();
         path_.setFillRule(canvas_.state().fillRule);
@@ -389,7 +389,7 @@ private:
             wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()),
                                       bytes.size() / 2)
                  : QString::fromLatin1(bytes.data(), bytes.size());
-        if (text.isEmpty() || !startDrawing())
+        if (text.isEmpty() || !canvas_.startDrawing(toPicture()))
             return;
         canvas_.drawText(r.point(36), text);
         canvas_.markDrawn();
@@ -400,7 +400,7 @@ private:
     void drawBitmap(const Record& r, const QRectF& to, const QRectF& from, qsizetype at) {
         const QByteArray dib = r.bytes(r.u32(at), r.u32(at + 4)).toByteArray() +
                                r.bytes(r.u32(at + 8), r.u32(at + 12)).toByteArray();
-        if (!startDrawing())
+        if (!canvas_.startDrawing(toPicture()))
             return;
         canvas_.drawBitmap(to, dib, from);
         canvas_.markDrawn();
@@ -420,13 +420,6 @@ private:
         }
         const QSizeF source = stretched ? r.extent(100) : to.size();
         drawBitmap(r, to, QRectF(r.point(44), source), 84);
-    }
-
-    bool startDrawing() {
-        const std::optional<QTransform> transform = toPicture();
-        if (transform)
-            canvas_.startDrawing(*transform);
-        return transform.has_value();
     }
 
     // The transformation from logical units to the picture's pixels: the world transformation,

@@ -112,15 +112,18 @@ void MetafileCanvas::selectObject(quint32 index) {
         state_.font = object.font;
 }
 
-void MetafileCanvas::startDrawing(const QTransform& transform) {
+bool MetafileCanvas::startDrawing(const std::optional<QTransform>& transform) {
+    if (!transform)
+        return false;
     painter_.resetTransform();
     if (state_.clipped)
         painter_.setClipPath(state_.clip);
     else
         painter_.setClipping(false);
-    painter_.setTransform(transform);
+    painter_.setTransform(*transform);
     painter_.setPen(state_.pen);
     painter_.setBrush(state_.brush);
+    return true;
 }
 
 void MetafileCanvas::intersectClip(const QRectF& rectangle, const QTransform& transform) {

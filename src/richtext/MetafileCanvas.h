@@ -9,6 +9,8 @@
 #include <QPen>
 #include <QTransform>
 
+#include <optional>
+
 // What the players of Windows metafiles (WMF and EMF) share: reading little-endian numbers,
 // the graphics objects and their table, the drawing state with its saved copies, and the
 // drawing of text and bitmaps on the picture.
@@ -72,8 +74,10 @@ public:
     void deleteObject(quint32 index);
     void selectObject(quint32 index);
 
-    // Sets the painter's clipping, transformation, pen and brush for a drawing record.
-    void startDrawing(const QTransform& transform);
+    // Sets the painter's clipping, transformation (from the metafile's units to the picture's
+    // pixels), pen and brush for a drawing record; false without a transformation, while the
+    // metafile has not said where to draw.
+    bool startDrawing(const std::optional<QTransform>& transform);
     // Narrows the clipping to the rectangle, given in the units `transform` maps to pixels.
     void intersectClip(const QRectF& rectangle, const QTransform& transform);
     void removeClip() { state_.clipped = false; }

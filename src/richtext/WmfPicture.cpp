@@ -6,6 +6,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,10 @@ private:
         case 0x0127: // RestoreDC
             canvas_.restore(params.value(0));
             break;
+        case 0x0416: // IntersectClipRect
+            if (const std::optional<QTransform> transform = toPicture())
+                canvas_.intersectClip(params.rectangleBRTL(0), *transform);
+            break;
         default:
             return false;
         }
@@ -153,7 +158,7 @@ private:
     }
 
     void handleDrawingRecord(quint16 function, const Params& params) {
-        if (!startDrawing())
+        if (!canvas_.startDrawing(toPicture()))
             return;
         DrawingState& state = canvas_.state();
         QPainter& painter = canvas_.painter();
@@ -210,16 +215,15 @@ private:
     }
 
     // Sets the painter for the current state; false while the window has no extent.
-    bool startDrawing() {
+    // The window to the picture's pixels; none while the window has no extent.
+    std::optional<QTransform> toPicture() const {
         const DrawingState& state = canvas_.state();
         const QSizeF extent = state.windowExtent;
         if (extent.width() == 0 || extent.height() == 0)
-            return false;
-        canvas_.startDrawing(
-            QTransform::fromTranslate(-state.windowOrigin.x(), -state.windowOrigin.y()) *
-            QTransform::fromScale(canvas_.size().width() / extent.width(),
-                                  canvas_.size().height() / extent.height()));
-        return true;
+            return std::nullopt;
+        return QTransform::fromTranslate(-state.windowOrigin.x(), -state.windowOrigin.y()) *
+               QTransform::fromScale(canvas_.size().width() / extent.width(),
+                                     canvas_.size().height() / extent.height());
     }
 
     void drawPolyPolygon(const Params& params) {

@@ -80,6 +80,26 @@ TEST(WmfPicture, DrawsShapesTextAndBitmapsOnItsWindow) {
     expectTheTestDrawing(image);
 }
 
+TEST(WmfPicture, ClippingNarrowsTheDrawingUntilTheStateIsRestored) {
+    const QImage image = renderWmf(metafile({{0x020C, {100, 100}},      // SetWindowExt
+                                             {0x02FA, {5, 0, 0, 0, 0}}, // no pen
+                                             {0x012D, {0}},             // SelectObject
+                                             {0x001E, {}},              // SaveDC
+                                             {0x0416, {100, 50, 0, 0}}, // IntersectClipRect
+                                             {0x02FC, withColor({0, 0, 0, 0}, Qt::red, 1)}, // brush
+                                             {0x012D, {1}},
+                                             {0x041B, {100, 100, 0, 0}}, // Rectangle
+                                             {0x0127, {0xffff}},         // RestoreDC -1
+                                             {0x02FC, withColor({0, 0, 0, 0}, Qt::blue, 1)},
+                                             {0x012D, {2}},
+                                             {0x041B, {100, 100, 60, 60}}}),
+                                   {100, 100});
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red));
+    EXPECT_TRUE(near(image.pixelColor(80, 20), Qt::white));
+    EXPECT_TRUE(near(image.pixelColor(80, 80), Qt::blue));
+}
+
 TEST(WmfPicture, NoMetafileOrNothingDrawnIsNoPicture) {
     EXPECT_TRUE(renderWmf(QByteArray::fromHex("0100"), {10, 10}).isNull());
     EXPECT_TRUE(renderWmf(metafile({{0x041B, {45, 45, 0, 0}}}), {10, 10}).isNull()); // no window
