@@ -652,7 +652,7 @@ private:
             endParagraph();
         } else if (word == u"sect") {
             endSection();
-        } else if (isSectionWord(word) && word != u"sect") {
+        } else if (isSectionWord(word)) {
             if (word == u"sectd")
                 sectionWords_.last().clear();
             sectionWords_.last() += QLatin1Char('\\') + word.toString() +
