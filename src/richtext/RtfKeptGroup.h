@@ -16,7 +16,8 @@ class QTextListFormat;
 
 // A group of an RTF text that the editor cannot show, kept so that it is written back as it
 // came: a footnote, an annotation, a bookmark, an index entry (kept where it stands in the text)
-// or a header, footer, style sheet or document information (kept with the document).
+// or a header, footer, style sheet or document information (kept with the document). A section
+// break is kept the same way, as its \sect and the next section's definition, without braces.
 //
 // Its font and colour numbers refer to the tables of the text it came from, so the group keeps
 // what each number stands for, and the writer renumbers them into the tables it writes.
