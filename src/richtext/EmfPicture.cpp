@@ -451,6 +451,21 @@ private:
     QPainterPath path_;
 };
 
+// Where the drawing lies, in device units: the header's bounds (inclusive: the last pixel is
+// inside), or where a program wrote none, its frame (0.01 mm) in the reference device's units.
+QRectF drawingBounds(const Record& header) {
+    const QRectF bounds(header.point(8), header.point(16) + QPointF(1, 1));
+    if (bounds.width() > 1 && bounds.height() > 1)
+        return bounds;
+    const QSizeF device = header.extent(72);
+    const QSizeF millimetres = header.extent(80);
+    if (device.isEmpty() || millimetres.isEmpty())
+        return bounds;
+    const QTransform toDevice = QTransform::fromScale(device.width() / millimetres.width() / 100,
+                                                      device.height() / millimetres.height() / 100);
+    return toDevice.mapRect(QRectF(header.point(24), header.point(32)));
+}
+
 } // namespace
 
 QImage renderEmf(const QByteArray& data, QSize size) {
@@ -459,8 +474,7 @@ QImage renderEmf(const QByteArray& data, QSize size) {
     if (header.type() != headerType || header.u32(40) != signature || headerSize < minHeaderSize ||
         headerSize > data.size())
         return {};
-    // The bounds are inclusive device units: the last pixel is inside.
-    const QRectF bounds(header.point(8), header.point(16) + QPointF(1, 1));
+    const QRectF bounds = drawingBounds(header);
     QImage image(size.boundedTo({maxSide, maxSide}).expandedTo({1, 1}),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

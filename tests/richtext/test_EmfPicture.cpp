@@ -147,6 +147,18 @@ TEST(EmfPicture, WorldTransformationMovesTheDrawing) {
     EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::white));
 }
 
+// Some programs write no bounds: the frame, in 0.01 mm, gives them with the reference device's
+// size in pixels and millimetres.
+TEST(EmfPicture, WithoutBoundsTheFrameGivesThem) {
+    QByteArray data = enhancedMetafile(drawing);
+    for (const int at : {12, 16, 20}) // the bounds' top, right and bottom: 0, 0, 0
+        data.replace(at, 4, QByteArray(4, '\0'));
+    // A frame of 100 device pixels a side: 1024 pixels are 320 mm.
+    const QByteArray frame = QByteArray::fromHex("350c0000350c0000"); // 3125 a side
+    data.replace(32, 8, frame);
+    expectTheTestDrawing(renderEmf(data, {200, 200}));
+}
+
 TEST(EmfPicture, ClippingNarrowsTheDrawingUntilTheStateIsRestored) {
     const QImage image = renderEmf(enhancedMetafile({{37, {int(0x80000008)}}, // the empty pen
                                                      {33, {}},                // SaveDC
