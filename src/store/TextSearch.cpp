@@ -313,9 +313,9 @@ void registerTextSearch(Database& db) {
                                      nullptr, nullptr, nullptr),
           "textsearch");
     check(db,
-          sqlite3_create_function_v2(handle, "rtf_plain_text", 1, flags, nullptr, plainTextFunction,
-                                     nullptr, nullptr, nullptr),
-          "rtf_plain_text");
+          sqlite3_create_function_v2(handle, "rtf_search_text", 1, flags, nullptr,
+                                     plainTextFunction, nullptr, nullptr, nullptr),
+          "rtf_search_text");
     fts5_api* api = fullTextApi(handle);
     if (!api) {
         throw SqlError(SQLITE_ERROR,

@@ -125,7 +125,7 @@ TEST(RtfCorpus, TheSearchIndexHoldsTheTextTheEditorExports) {
     registerTextSearch(db);
     for (const CorpusFile& file : corpus()) {
         SCOPED_TRACE(file.path.toStdString());
-        Statement indexed = db.prepare(u"SELECT rtf_plain_text(?)"_qs, {file.rtf});
+        Statement indexed = db.prepare(u"SELECT rtf_search_text(?)"_qs, {file.rtf});
         ASSERT_TRUE(indexed.next());
         EXPECT_EQ(indexed.value(0).toString().toStdString(),
                   rtfToTextWithFootnotes(savedUnchanged(file.rtf)).toStdString());
