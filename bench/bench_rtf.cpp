@@ -10,6 +10,7 @@
 #include "RatioReporter.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
+#include "support/EnhancedMetafile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -115,19 +116,13 @@ const QString& note() {
     return rtf;
 }
 
-void appendLittleEndian(QByteArray& data, quint32 value, int size) {
-    for (int i = 0; i < size; ++i)
-        data.append(char(value >> (8 * i) & 0xff));
-}
-
 // An EMF drawing: coloured rectangles and ellipses, a filled path and a caption.
 QByteArray emfDrawing(int seed) {
     QByteArray records;
-    const auto record = [&](quint32 type, std::initializer_list<qint32> values) {
-        appendLittleEndian(records, type, 4);
-        appendLittleEndian(records, quint32(8 + 4 * values.size()), 4);
-        for (const qint32 value : values)
-            appendLittleEndian(records, quint32(value), 4);
+    int count = 0;
+    const auto record = [&](quint32 type, const QList<qint32>& values) {
+        appendEmfRecord(records, type, values);
+        ++count;
     };
     for (int i = 0; i < 40; ++i) {
         record(39, {1, 0, (seed * 40 + i * 6151) & 0xffffff, 0}); // CreateBrushIndirect
@@ -146,32 +141,7 @@ QByteArray emfDrawing(int seed) {
     record(37, {2});                                   // SelectObject
     record(84, {0, 0, 999, 999, 1, 0, 0, 100, 50, 4, 76, 0, 0, 0, 0, 0, 0, 'F' | 'i' << 16,
                 'g' | '.' << 16}); // ExtTextOutW "Fig."
-    record(14, {0, 0, 20});        // EOF
-    QByteArray header;
-    for (const quint32 value : {1u,
-                                88u,
-                                0u,
-                                0u,
-                                999u,
-                                999u,
-                                0u,
-                                0u,
-                                26458u,
-                                26458u,
-                                0x464D4520u,
-                                0x10000u,
-                                quint32(88 + records.size()),
-                                166u,
-                                4u,
-                                0u,
-                                0u,
-                                0u,
-                                1024u,
-                                768u,
-                                320u,
-                                240u})
-        appendLittleEndian(header, value, 4);
-    return header + records;
+    return enhancedMetafile(records, count, 4, 1000);
 }
 
 // A WMF drawing on a window of 1000 units: rectangles and a polygon.

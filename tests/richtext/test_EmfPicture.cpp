@@ -2,6 +2,7 @@
 #include "MetafileDrawing.h"
 #include "richtext/EmfPicture.h"
 #include "richtext/RtfReader.h"
+#include "support/EnhancedMetafile.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,11 +20,6 @@ struct Record {
     QList<qint32> values; // 32-bit values after the type and size
 };
 
-void appendValue(QByteArray& data, quint32 value) {
-    for (int i = 0; i < 4; ++i)
-        data.append(char(value >> (8 * i) & 0xff));
-}
-
 qint32 colorRef(QColor color) {
     return color.red() | color.green() << 8 | color.blue() << 16;
 }
@@ -36,37 +32,9 @@ qint32 points16(qint16 x, qint16 y) {
 // An EMF whose bounds are 0,0 to 99,99, with its records and room for `handles` objects.
 QByteArray enhancedMetafile(const QList<Record>& records, quint16 handles = 8) {
     QByteArray body;
-    for (const Record& record : records + QList<Record>{{14, {0, 0, 20}}}) {
-        appendValue(body, record.type);
-        appendValue(body, quint32(8 + 4 * record.values.size()));
-        for (const qint32 value : record.values)
-            appendValue(body, quint32(value));
-    }
-    QByteArray header;
-    for (const quint32 value : {1u,
-                                88u,
-                                0u,
-                                0u,
-                                99u,
-                                99u,
-                                0u,
-                                0u,
-                                2540u,
-                                2540u,
-                                0x464D4520u,
-                                0x10000u,
-                                quint32(88 + body.size()),
-                                quint32(records.size() + 2),
-                                quint32(handles),
-                                0u,
-                                0u,
-                                0u,
-                                1024u,
-                                768u,
-                                320u,
-                                240u})
-        appendValue(header, value);
-    return header + body;
+    for (const Record& record : records)
+        appendEmfRecord(body, record.type, record.values);
+    return enhancedMetafile(body, int(records.size()), handles, 100);
 }
 
 // A bitmap as StretchDIBits holds it: the record's fixed part, then the bitmap's header and

@@ -2,8 +2,7 @@
 // documents. A Note body read into the editor and saved without edits keeps its text and its
 // pictures; an edit of one word changes only that word; and the text search indexes the text
 // the editor's text export gives.
-#include "richtext/RtfKeptGroup.h"
-#include "richtext/RtfKeptPicture.h"
+#include "DocumentPictures.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -46,16 +45,10 @@ QList<CorpusFile> corpus() {
 
 // The bytes of the pictures, in their order.
 QList<QByteArray> pictureBytes(const QTextDocument& document) {
-    QList<QByteArray> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                pictures.append(
-                    RtfKeptPicture::fromVariant(format.property(RtfKept::pictureProperty)).data);
-        }
-    }
-    return pictures;
+    QList<QByteArray> bytes;
+    for (const Picture& picture : picturesOf(document))
+        bytes.append(picture.kept.data);
+    return bytes;
 }
 
 QString savedUnchanged(const QString& rtf) {

@@ -1,3 +1,4 @@
+#include "DocumentPictures.h"
 #include "EncodedImage.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfKeptPicture.h"
@@ -45,25 +46,6 @@ const QByteArray emf = QByteArray::fromHex("01000000"
                                            "14000000"
                                            "0000000010000000"
                                            "14000000");
-
-struct Picture {
-    QTextImageFormat format;
-    RtfKeptPicture kept;
-};
-
-QList<Picture> picturesOf(const QTextDocument& document) {
-    QList<Picture> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                pictures.append(
-                    {format.toImageFormat(),
-                     RtfKeptPicture::fromVariant(format.property(RtfKept::pictureProperty))});
-        }
-    }
-    return pictures;
-}
 
 QImage shownImage(const QTextDocument& document, const QTextImageFormat& format) {
     return QImage::fromData(
