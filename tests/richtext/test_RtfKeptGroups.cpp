@@ -89,6 +89,31 @@ TEST(RtfKeptGroups, WhatTheEditorCannotShowIsKeptAndWrittenBackAsItCame) {
     EXPECT_TRUE(written.contains(QStringLiteral("Pearce family research")));
 }
 
+TEST(RtfKeptGroups, SectionBreaksKeepTheirDefinitionsUntilTheUserDeletesThem) {
+    const QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\sectd\\sbknone\\cols2{\\header H\\par}One\\par Two\\sect"
+                       "\\sectd\\sbkpage\\pgnstarts5\\linex0 Three\\par}");
+    QTextDocument document;
+    RtfReader::read(rtf, &document);
+    EXPECT_EQ(shownText(document), QStringLiteral("One\nTwo\nThree"));
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(QStringLiteral("\\sectd\\sbknone\\cols2\n{\\header H\\par}")))
+        << written.toStdString();
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("Two}\\sect\\sectd\\sbkpage\\pgnstarts5\\linex0\n")))
+        << written.toStdString();
+    EXPECT_EQ(rtfToPlainText(written), QStringLiteral("One\nTwo\nThree"));
+    QTextDocument copy;
+    RtfReader::read(written, &copy);
+    EXPECT_EQ(RtfWriter::write(copy), written);
+
+    QTextCursor sectionBreak = document.find(QString(QChar::ObjectReplacementCharacter));
+    sectionBreak.removeSelectedText();
+    const QString joined = RtfWriter::write(document);
+    EXPECT_FALSE(joined.contains(QStringLiteral("\\sect\\"))) << joined.toStdString();
+    EXPECT_EQ(rtfToPlainText(joined), QStringLiteral("One\nTwo\nThree")); // a paragraph break stays
+}
+
 TEST(RtfKeptGroups, AFootnoteMarkShowsItsNumberAndItsFootnoteAsTip) {
     QTextDocument document;
     RtfReader::read(wordProcessorText, &document);
