@@ -230,6 +230,17 @@ bool isKeptGroup(const QTextFormat& format) {
     return format.objectType() == objectType && format.hasProperty(groupProperty);
 }
 
+bool endsWithSectionBreak(const QTextBlock& block) {
+    auto last = block.end();
+    if (last == block.begin())
+        return false;
+    --last;
+    const QTextCharFormat format = last.fragment().charFormat();
+    return isKeptGroup(format) &&
+           last.fragment().text().endsWith(QChar::ObjectReplacementCharacter) &&
+           RtfKeptGroup::fromVariant(format.property(groupProperty)).word == u"sect";
+}
+
 bool isFootnoteMark(const QTextFormat& format) {
     return format.objectType() == footnoteMarkType;
 }

@@ -73,6 +73,8 @@ QString listNumberSuffix(const QTextListFormat& format);
 
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);
+// Whether the paragraph ends a section: its last character is a kept section break (\sect).
+bool endsWithSectionBreak(const QTextBlock& block);
 // Makes the document's layout draw footnote marks; without it they take no room.
 void showFootnoteMarks(QTextDocument* document);
 // For a document leaving RTF (HTML, plain text): kept groups are taken out and footnote marks

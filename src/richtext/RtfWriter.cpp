@@ -195,20 +195,9 @@ private:
             body_ += listText(list, block);
         writeRuns(block);
         // A section break ends its paragraph itself.
-        if (end != u"\\par" || !endsWithSectionBreak(block))
+        if (end != u"\\par" || !RtfKept::endsWithSectionBreak(block))
             body_ += end;
         body_ += QLatin1Char('\n');
-    }
-
-    static bool endsWithSectionBreak(const QTextBlock& block) {
-        auto last = block.end();
-        if (last == block.begin())
-            return false;
-        --last;
-        const QTextCharFormat format = last.fragment().charFormat();
-        return RtfKept::isKeptGroup(format) &&
-               last.fragment().text().endsWith(QChar::ObjectReplacementCharacter) &&
-               RtfKeptGroup::fromVariant(format.property(RtfKept::groupProperty)).word == u"sect";
     }
 
     QString paragraphProperties(const QTextBlock& block) {
