@@ -1,5 +1,7 @@
 #include "RtfParser.h"
 
+#include "SingleByteCodePages.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -827,6 +829,8 @@ void RtfParser::deliverText(const QString& given) {
 QString RtfParser::decode(const QByteArray& bytes, int codePage) {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
+    if (const UpperHalf* table = singleByteCodePage(codePage))
+        return decodeSingleByte(bytes, *table);
     std::unique_ptr<QStringDecoder>& decoder = decoders_[codePage];
     if (!decoder)
         decoder = decoderForCodePage(codePage);
