@@ -1,6 +1,6 @@
 #include "NoteTextEdit.h"
 
-#include "richtext/BreakMarks.h"
+#include "richtext/EditorOverlay.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -62,9 +62,9 @@ NoteTextEdit::NoteTextEdit(QWidget* parent)
 void NoteTextEdit::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    drawBreakMarks(painter, *document(), cursorForPosition(QPoint(0, 0)).position(),
-                   QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
-                   viewport()->height());
+    drawEditorOverlay(painter, *document(), cursorForPosition(QPoint(0, 0)).position(),
+                      QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
+                      viewport()->height(), viewport()->palette().color(QPalette::Base));
 }
 
 // Pictures of a Note are stored in it; nothing else is ever fetched. A non-null empty answer

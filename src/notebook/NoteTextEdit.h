@@ -16,7 +16,8 @@ Q_SIGNALS:
     void linkActivated(const QString& link);
 
 protected:
-    // Page and section breaks show as dashed lines with their names.
+    // Page and section breaks show as dashed lines with their names, and lists that start at
+    // another number than 1 count from it.
     void paintEvent(QPaintEvent* event) override;
     // A link's address shows as its hint.
     bool event(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "richtext/BreakMarks.h"
+#include "richtext/EditorOverlay.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
@@ -208,7 +208,7 @@ TEST(RtfKeptGroups, PageAndSectionBreaksAreDrawnWhereTheyStand) {
     QImage image(400, int(document.size().height()) + 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawBreakMarks(painter, document, 0, {}, image.height());
+    drawEditorOverlay(painter, document, 0, {}, image.height(), Qt::white);
     painter.end();
     const auto markedRows = [&] {
         QList<int> rows;
@@ -226,4 +226,39 @@ TEST(RtfKeptGroups, PageAndSectionBreaksAreDrawnWhereTheyStand) {
     ASSERT_TRUE(two.isValid());
     EXPECT_EQ(markedRows(), (QList<int>{int(layout->blockBoundingRect(two).top()) + 1,
                                         int(layout->blockBoundingRect(two).bottom()) - 1}));
+}
+
+// A list that starts at 3 has its labels drawn anew over Qt's, which count from 1, in the label
+// column only; a list that starts at 1 is left as Qt draws it.
+TEST(RtfKeptGroups, ListsThatStartElsewhereAreNumberedFromTheirStartInTheEditor) {
+    const auto drawn = [](int start, bool overlay) {
+        QTextDocument document;
+        RtfReader::read(
+            QStringLiteral("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat%1"
+                           "{\\leveltext\\'02\\'00.;}}\\listid1}}{\\*\\listoverridetable"
+                           "{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\li720\\fi-360 One\\par"
+                           "\\pard\\ls1\\li720\\fi-360 Two\\par}")
+                .arg(start),
+            &document);
+        document.setTextWidth(300);
+        QImage image(300, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        document.drawContents(&painter);
+        if (overlay)
+            drawEditorOverlay(painter, document, 0, {}, image.height(), Qt::white);
+        painter.end();
+        const QTextBlock one = document.begin();
+        const int textLeft = int(one.layout()->lineAt(0).naturalTextRect().left() +
+                                 document.documentLayout()->blockBoundingRect(one).left());
+        return std::pair{image, textLeft};
+    };
+    const auto [fromOne, textLeft] = drawn(1, false);
+    EXPECT_EQ(drawn(1, true).first, fromOne);
+    const QImage qtFromThree = drawn(3, false).first;
+    const QImage fromThree = drawn(3, true).first;
+    EXPECT_EQ(qtFromThree, fromOne); // what Qt 6.4 shows by itself
+    EXPECT_NE(fromThree, qtFromThree);
+    EXPECT_EQ(fromThree.copy(textLeft, 0, 300 - textLeft, 80),
+              qtFromThree.copy(textLeft, 0, 300 - textLeft, 80));
 }
