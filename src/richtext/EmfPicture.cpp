@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtMath>
 
 #include <cmath>
 #include <cstring>
@@ -96,6 +97,9 @@ private:
             break;
         case 17: // SetMapMode: only the two that scale the window to the viewport do here
             mapsWindow_ = r.u32(8) == 7 || r.u32(8) == 8;
+            break;
+        case 57: // SetArcDirection: 2 is clockwise
+            clockwiseArcs_ = r.u32(8) == 2;
             break;
         case 19: // SetPolyFillMode
             state.fillRule = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
@@ -274,6 +278,12 @@ private:
             drawPath(shape, true);
             break;
         }
+        case 45: // Arc, Chord, Pie, ArcTo: the ellipse's rectangle, then the points whose rays
+        case 46: // from its centre start and end the arc
+        case 47:
+        case 55:
+            drawArc(r.rectangle(8), r.point(24), r.point(32), type);
+            break;
         case 62: // FillPath, StrokeAndFillPath, StrokePath
         case 63:
         case 64:
@@ -350,6 +360,40 @@ private:
         }
         if (!inPath_)
             drawPath(path, closed);
+    }
+
+    // The angle on the ellipse, as QPainterPath counts it (degrees counterclockwise from three
+    // o'clock on the ellipse's circle), of the ray from its centre through `towards`.
+    static qreal ellipseAngle(const QRectF& ellipse, QPointF towards) {
+        const QPointF ray = towards - ellipse.center();
+        return qRadiansToDegrees(std::atan2(-ray.y() / std::max(ellipse.height(), 1e-9),
+                                            ray.x() / std::max(ellipse.width(), 1e-9)));
+    }
+
+    // An arc runs counterclockwise (or clockwise, as SetArcDirection says) from the start ray to
+    // the end ray, a whole turn when they meet; a chord closes it with a line, a pie with the
+    // two radii; ArcTo draws a line to it from the current position and moves that to its end.
+    void drawArc(const QRectF& ellipse, QPointF from, QPointF to, quint32 type) {
+        const qreal start = ellipseAngle(ellipse, from);
+        qreal sweep = ellipseAngle(ellipse, to) - start;
+        if (clockwiseArcs_)
+            sweep = sweep >= 0 ? sweep - 360 : sweep;
+        else
+            sweep = sweep <= 0 ? sweep + 360 : sweep;
+        QPainterPath arc;
+        QPointF& position = canvas_.state().position;
+        if (type == 47)
+            arc.moveTo(ellipse.center());
+        else if (type == 55)
+            arc.moveTo(position);
+        else
+            arc.arcMoveTo(ellipse, start);
+        arc.arcTo(ellipse, start, sweep);
+        if (type == 46 || type == 47)
+            arc.closeSubpath();
+        if (type == 55)
+            position = arc.currentPosition();
+        drawPath(arc, type == 46 || type == 47);
     }
 
     // A shape outside a path is drawn at once; inside one, it becomes part of the path.
@@ -448,6 +492,7 @@ private:
     QRectF bounds_;
     bool mapsWindow_ = false;
     bool inPath_ = false;
+    bool clockwiseArcs_ = false;
     QPainterPath path_;
 };
 

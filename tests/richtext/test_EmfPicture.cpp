@@ -145,6 +145,39 @@ TEST(EmfPicture, ClippingNarrowsTheDrawingUntilTheStateIsRestored) {
     EXPECT_TRUE(near(image.pixelColor(80, 80), Qt::blue));
 }
 
+// Pies and chords of an ellipse filling the picture, from the ray at three o'clock to the one
+// at twelve: counterclockwise a quarter, clockwise three quarters.
+TEST(EmfPicture, ArcsChordsAndPiesRunFromRayToRay) {
+    struct Case {
+        const char* what;
+        quint32 type;
+        bool clockwise;
+        QList<QPoint> red;
+        QList<QPoint> white;
+    };
+    const Case cases[] = {
+        {"pie", 47, false, {{75, 25}}, {{25, 25}, {75, 75}, {25, 75}}},
+        {"clockwise pie", 47, true, {{25, 25}, {75, 75}, {25, 75}}, {{75, 25}}},
+        {"chord", 46, false, {{78, 20}}, {{60, 40}, {25, 75}}},
+    };
+    for (const Case& c : cases) {
+        QList<Record> records = {{37, {int(0x80000008)}}, // the stock empty pen
+                                 {39, {1, 0, colorRef(Qt::red), 0}},
+                                 {37, {1}}};
+        if (c.clockwise)
+            records.append(Record{57, {2}}); // SetArcDirection
+        records.append(Record{c.type, {0, 0, 99, 99, 99, 50, 50, 0}});
+        const QImage image = renderEmf(enhancedMetafile(records), {100, 100});
+        ASSERT_FALSE(image.isNull()) << c.what;
+        for (const QPoint& at : c.red)
+            EXPECT_TRUE(near(image.pixelColor(at), Qt::red))
+                << c.what << " " << at.x() << "," << at.y();
+        for (const QPoint& at : c.white)
+            EXPECT_TRUE(near(image.pixelColor(at), Qt::white))
+                << c.what << " " << at.x() << "," << at.y();
+    }
+}
+
 TEST(EmfPicture, ANoteShowsTheDrawingNotAStandIn) {
     QTextDocument document;
     RtfReader::read(QStringLiteral("{\\rtf1 {\\pict\\emfblip\\picw2540\\pich2540\\picwgoal1500"
