@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -55,9 +57,18 @@ private:
     QStringList files_;
 };
 
+// A file to archive: where it is, and the name it is stored under.
+struct ArchiveFile {
+    QString path;
+    QString name;
+};
+
 // Writes a new archive at `archivePath` (replacing a file of that name once it is complete)
-// holding the files `names`, given relative to `baseFolder` and stored under those names,
-// deflated at the fastest level. Throws ArchiveError.
+// holding `files`, deflated at the fastest level. `progress`, when given, hears the share
+// written so far (0 to 1) while the archive is written. Throws ArchiveError.
+void createArchive(const QString& archivePath, const std::vector<ArchiveFile>& files,
+                   const std::function<void(double)>& progress = {});
+// The same for the files `names`, given relative to `baseFolder` and stored under those names.
 void createArchive(const QString& archivePath, const QString& baseFolder, const QStringList& names);
 
 // Checks every entry and extracts the archive into a new temporary folder inside
