@@ -357,10 +357,15 @@ ExtractedArchive extractArchive(const QString& archivePath, const QString& paren
     return ExtractedArchive(std::move(folder), files);
 }
 
-void testArchive(const QString& archivePath, const ArchiveLimits& limits) {
+void testArchive(const QString& archivePath, const ArchiveLimits& limits,
+                 const EntryDataSink& sink) {
     const ZipReader reader(archivePath);
     for (const Entry& entry : reader.checkedEntries(limits)) {
-        if (!entry.folder)
-            reader.read(entry, [](const char*, qint64) {});
+        if (!entry.folder) {
+            reader.read(entry, [&](const char* data, qint64 size) {
+                if (sink)
+                    sink(entry.name, QByteArrayView(data, size));
+            });
+        }
     }
 }

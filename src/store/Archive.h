@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,11 @@ void createArchive(const QString& archivePath, const QString& baseFolder, const 
 ExtractedArchive extractArchive(const QString& archivePath, const QString& parentFolder,
                                 const ArchiveLimits& limits = {});
 
+// Hears an entry's data piece by piece: the entry's name (as extracted) and the next piece.
+using EntryDataSink = std::function<void(const QString& name, QByteArrayView data)>;
+
 // Runs the checks of extractArchive and reads every entry in full (so damaged data is found by
-// its checksum) without writing anything. Throws ArchiveError.
-void testArchive(const QString& archivePath, const ArchiveLimits& limits = {});
+// its checksum) without writing anything, handing the data to `sink` when given. Throws
+// ArchiveError.
+void testArchive(const QString& archivePath, const ArchiveLimits& limits = {},
+                 const EntryDataSink& sink = {});

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -187,6 +188,30 @@ ExtractedArchive extractCheckedBackup(const QString& archivePath, const QString&
     return extracted;
 }
 
+// Reads the archive `written` back whole, and checks that the database in it is, byte for byte,
+// the file `snapshot`.
+void verifyArchivedSnapshot(const QString& written, const QString& snapshot) {
+    QFile expected(snapshot);
+    if (!expected.open(QIODevice::ReadOnly))
+        throw ArchiveError(
+            QStringLiteral("%1 cannot be read: %2.").arg(snapshot, expected.errorString()));
+    bool found = false;
+    bool same = true;
+    QByteArray piece;
+    testArchive(written, backupLimits, [&](const QString& name, QByteArrayView data) {
+        if (name != databaseName)
+            return;
+        found = true;
+        piece.resize(data.size());
+        same = same && expected.read(piece.data(), data.size()) == data.size() &&
+               QByteArrayView(piece) == data;
+    });
+    if (!found || !same || !expected.atEnd())
+        throw ArchiveError(QStringLiteral("The database in the archive %1 differs from the "
+                                          "snapshot it was made of.")
+                               .arg(written));
+}
+
 // A work folder inside `parent`, removed with everything in it when it goes.
 std::unique_ptr<QTemporaryDir> workFolder(const QString& parent, const QString& purpose) {
     auto folder = std::make_unique<QTemporaryDir>(
@@ -274,12 +299,19 @@ void backUpDataDirectory(const QString& dataDir, const QString& archivePath,
             files.push_back({data.filePath(name), name});
     }
 
+    // The snapshot's check runs on the other core while the archive is written: both only read
+    // the snapshot, and the archive is then compared with it byte for byte, so the database in
+    // the archive is the one that passed.
+    std::future<void> checked = std::async(std::launch::async, [&] {
+        checkArchivedDatabase(target.absoluteFilePath(), staging->path());
+    });
     const QString written = stage.filePath(QStringLiteral("backup.zip"));
     createArchive(written, files, [&](double share) { report(progress, 30 + int(share * 50)); });
     report(progress, 80);
-    // Read back from the disk whole, as a restore would read it.
     try {
-        extractCheckedBackup(written, staging->path());
+        checked.get();
+        // Read back from the disk whole: every entry's checksum, and the database's bytes.
+        verifyArchivedSnapshot(written, snapshot);
     } catch (const ArchiveError& error) {
         throw ArchiveError(QStringLiteral("The new backup failed its check, so nothing was kept "
                                           "under %1. %2 If the data directory's database is "
