@@ -621,20 +621,22 @@ void TfmMain::RestoreNotebooksExecute() {
     } catch (const ArchiveError& error) {
         failure = error.message();
     }
-    // The Notebook that was open may not exist in the restored data: none is open now, and the
-    // settings are the restored ones.
-    reconnectDatabase();
-    state_.ActiveNotebookId = 0;
-    LoadSystemSettings();
-    aNotebook->setEnabled(false);
+    // Told before the database opens again, since the data kept may be what could not open.
     if (failure) {
         ShowNotice(NoticeKind::Error, QStringLiteral("Action Unsuccessful"),
                    QStringLiteral("Your attempt to restore the file was unsuccessful. "
                                   "\r\n\r\nPlease refer to the User Guide for possible "
                                   "solutions.\r\n\r\n") +
                        *failure);
-        return;
     }
+    reconnectDatabase();
+    if (failure)
+        return;
+    // The Notebook that was open may not exist in the restored data: none is open now, and the
+    // settings are the restored ones.
+    state_.ActiveNotebookId = 0;
+    LoadSystemSettings();
+    aNotebook->setEnabled(false);
     ShowNotice(NoticeKind::Information, QStringLiteral("Action Successful"),
                QStringLiteral("Archive ") + file + QStringLiteral(" restored"));
 }
