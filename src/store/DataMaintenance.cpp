@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,10 +32,23 @@ const ArchiveLimits backupLimits{256, qint64(64) << 30};
 
 const QString databaseName = QStringLiteral("pelmar.db");
 
-void report(const ProgressReport& progress, int position) {
-    if (progress)
-        progress(position);
-}
+// Passes on each new position once, so that a window that repaints for every position is not
+// asked to do so thousands of times for the same one.
+class ProgressSteps {
+public:
+    explicit ProgressSteps(const ProgressReport& report)
+        : report_(report) {}
+    void operator()(int position) {
+        if (report_ && position != last_) {
+            last_ = position;
+            report_(position);
+        }
+    }
+
+private:
+    const ProgressReport& report_;
+    int last_ = -1;
+};
 
 // The files SQLite keeps beside a database while it is in use; the snapshot stands for them.
 QStringList journalSuffixes() {
@@ -189,8 +203,9 @@ ExtractedArchive extractCheckedBackup(const QString& archivePath, const QString&
 }
 
 // Reads the archive `written` back whole, and checks that the database in it is, byte for byte,
-// the file `snapshot`.
-void verifyArchivedSnapshot(const QString& written, const QString& snapshot) {
+// the file `snapshot`; `progress` hears the share of the database compared (0 to 1).
+void verifyArchivedSnapshot(const QString& written, const QString& snapshot,
+                            const std::function<void(double)>& progress) {
     QFile expected(snapshot);
     if (!expected.open(QIODevice::ReadOnly))
         throw ArchiveError(
@@ -202,6 +217,7 @@ void verifyArchivedSnapshot(const QString& written, const QString& snapshot) {
         if (name != databaseName)
             return;
         found = true;
+        progress(double(expected.pos()) / double(std::max<qint64>(expected.size(), 1)));
         piece.resize(data.size());
         same = same && expected.read(piece.data(), data.size()) == data.size() &&
                QByteArrayView(piece) == data;
@@ -286,13 +302,14 @@ void backUpDataDirectory(const QString& dataDir, const QString& archivePath,
         throw ArchiveError(QStringLiteral("%1 holds no Pelmar database, so there is nothing to "
                                           "back up.")
                                .arg(dataDir));
+    ProgressSteps step(progress);
     const QFileInfo target(archivePath);
     const auto staging = workFolder(target.absolutePath(), QStringLiteral("backup"));
     const QDir stage(staging->path());
 
-    report(progress, 0);
+    step(0);
     const QString snapshot = stage.filePath(databaseName);
-    snapshotDatabase(database, snapshot, [&](double share) { report(progress, int(share * 30)); });
+    snapshotDatabase(database, snapshot, [&](double share) { step(int(share * 30)); });
     std::vector<ArchiveFile> files{{snapshot, databaseName}};
     for (const QString& name : data.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (isBackedUpBesideDatabase(name))
@@ -306,31 +323,33 @@ void backUpDataDirectory(const QString& dataDir, const QString& archivePath,
         checkArchivedDatabase(target.absoluteFilePath(), staging->path());
     });
     const QString written = stage.filePath(QStringLiteral("backup.zip"));
-    createArchive(written, files, [&](double share) { report(progress, 30 + int(share * 50)); });
-    report(progress, 80);
+    createArchive(written, files, [&](double share) { step(30 + int(share * 50)); });
+    step(80);
     try {
         checked.get();
         // Read back from the disk whole: every entry's checksum, and the database's bytes.
-        verifyArchivedSnapshot(written, snapshot);
+        verifyArchivedSnapshot(written, snapshot,
+                               [&](double share) { step(80 + int(share * 15)); });
     } catch (const ArchiveError& error) {
         throw ArchiveError(QStringLiteral("The new backup failed its check, so nothing was kept "
                                           "under %1. %2 If the data directory's database is "
                                           "damaged, run Repair Data Files.")
                                .arg(target.absoluteFilePath(), error.message()));
     }
-    report(progress, 95);
+    step(95);
     syncToDisk(written);
     moveReplacing(written, target.absoluteFilePath());
-    report(progress, 100);
+    step(100);
 }
 
 void restoreDataDirectory(const QString& dataDir, const QString& archivePath,
                           const ProgressReport& progress) {
-    report(progress, 0);
+    ProgressSteps step(progress);
+    step(0);
     removeStaleExtractions(dataDir);
     // Extracted inside the data directory, so that moving the files in is a rename on one disk.
     const ExtractedArchive extracted = extractCheckedBackup(archivePath, dataDir);
-    report(progress, 70);
+    step(70);
     const QDir data(dataDir);
     const auto aside = workFolder(dataDir, QStringLiteral("restore"));
     const QDir kept(aside->path());
@@ -364,7 +383,7 @@ void restoreDataDirectory(const QString& dataDir, const QString& archivePath,
             }
             moveReplacing(extracted.filePath(name), data.filePath(name));
         }
-        report(progress, 80);
+        step(80);
 
         // The database's log is let into it and set aside with its other journal files, since
         // they belong to the file being replaced and would otherwise be applied to the restored
@@ -391,7 +410,7 @@ void restoreDataDirectory(const QString& dataDir, const QString& archivePath,
         putBack();
         throw;
     }
-    report(progress, 100);
+    step(100);
 }
 
 RepairReport repairTables(Database& db, const ProgressReport& progress) {
@@ -408,7 +427,8 @@ RepairReport repairTables(Database& db, const ProgressReport& progress) {
             }
             result.repaired << table;
         }
-        report(progress, step.position);
+        if (progress)
+            progress(step.position);
     }
     return result;
 }
