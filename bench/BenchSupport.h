@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -239,9 +240,11 @@ double secondsPerIteration(
 inline constexpr int firstScreenRows = 40;
 
 // The mean seconds from making a module window with `make` until the first screen of its list
-// is painted at 1280 by 800; the window is destroyed outside the measured time.
-template <typename Make>
-double secondsToFirstScreen(benchmark::State& state, Make make) {
+// is painted at 1280 by 800; `painted` runs after each paint and the window is destroyed, both
+// outside the measured time.
+template <typename Make, typename Painted = void (*)()>
+double secondsToFirstScreen(
+    benchmark::State& state, Make make, Painted painted = [] {}) {
     decltype(make()) window;
     return secondsPerIteration(
         state,
@@ -251,7 +254,10 @@ double secondsToFirstScreen(benchmark::State& state, Make make) {
             window->show();
             benchmark::DoNotOptimize(window->grab());
         },
-        [&] { window.reset(); });
+        [&] {
+            painted();
+            window.reset();
+        });
 }
 
 // Reports how many times its baseline, measured before in the same run, a benchmark took.
@@ -286,8 +292,14 @@ int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter 
     if constexpr (std::is_base_of_v<QGuiApplication, Application>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
-    if constexpr (std::is_base_of_v<QApplication, Application>)
+    if constexpr (std::is_base_of_v<QApplication, Application>) {
         useProgramIconTheme(); // as the program starts
+        // The fonts, the style and the platform's window machinery load with the first window
+        // shown: no benchmark, baseline or not, pays for them.
+        QTableView first;
+        first.show();
+        benchmark::DoNotOptimize(first.grab());
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(reporter);
     benchmark::Shutdown();

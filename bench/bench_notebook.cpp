@@ -71,33 +71,21 @@ std::map<qint64, double> bareViewSeconds; // by Notebook
 void BM_ReadAllNotes(benchmark::State& state) {
     Tdm& dm = data().dm;
     const qint64 nbid = state.range(0);
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        readAllNotes(dm.dBase, nbid);
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    readAllSeconds[nbid] = total / double(state.iterations());
+    readAllSeconds[nbid] = secondsPerIteration(state, [&] { readAllNotes(dm.dBase, nbid); });
 }
 
 // The baseline of the first paint: a bare lazy view of the Notebook's Notes in the list's order.
 void BM_BareListView(benchmark::State& state) {
     Tdm& dm = data().dm;
     const qint64 nbid = state.range(0);
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
+    bareViewSeconds[nbid] = secondsPerIteration(state, [&] {
         paintBareListView(
             dm.dBase, QStringLiteral("pelmar"),
             {QStringLiteral("ITEM"), QStringLiteral("CATEGORY"), QStringLiteral("SUBJECT"),
              QStringLiteral("TITLE"), QStringLiteral("DATE"), QStringLiteral("SOURCE"),
              QStringLiteral("FILENO")},
             {QStringLiteral("NBID"), QStringLiteral("ITEM")}, QStringLiteral("NBID = ?"), {nbid});
-        total += double(timer.nsecsElapsed()) / 1e9;
-    }
-    bareViewSeconds[nbid] = total / double(state.iterations());
+    });
 }
 
 // Creating and showing the window until the list's first screen is painted; GroupLists 0 lists
@@ -110,30 +98,16 @@ void BM_OpenNotebookModule(benchmark::State& state) {
     d.state.SystemSettings.GroupLists = int(state.range(1));
     const double before = residentMiB();
     double after = 0;
-    QElapsedTimer timer;
-    double total = 0;
-    for (auto _ : state) {
-        timer.start();
-        auto window = std::make_unique<TfmNotebook>(d.state, d.dm, d.host);
-        window->resize(1280, 800);
-        window->show();
-        benchmark::DoNotOptimize(window->grab());
-        total += double(timer.nsecsElapsed()) / 1e9;
-        state.PauseTiming();
-        after = residentMiB();
-        window.reset();
-        state.ResumeTiming();
-    }
-    const double seconds = total / double(state.iterations());
+    const double seconds = secondsToFirstScreen(
+        state, [&d] { return std::make_unique<TfmNotebook>(d.state, d.dm, d.host); },
+        [&after] { after = residentMiB(); });
     state.counters["rows"] = double(d.dm.dBase
                                         .scalar(QStringLiteral("SELECT count(*) FROM pelmar WHERE "
                                                                "NBID = ?"),
                                                 {nbid})
                                         .toLongLong());
-    if (readAllSeconds.count(nbid))
-        state.counters["ratio_to_read_all"] = seconds / readAllSeconds[nbid];
-    if (bareViewSeconds.count(nbid))
-        state.counters["ratio_to_bare_view"] = seconds / bareViewSeconds[nbid];
+    reportRatio(state, seconds, readAllSeconds[nbid], "ratio_to_read_all");
+    reportRatio(state, seconds, bareViewSeconds[nbid], "ratio_to_bare_view");
     state.counters["rss_before_MiB"] = before;
     state.counters["rss_after_MiB"] = after;
 }

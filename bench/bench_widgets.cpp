@@ -2,12 +2,14 @@
 // scrolling to the end and incremental search, against reading every row.
 // PELMAR_BENCH_NOTES sets the number of Notes (default 1,000,000).
 #include "BenchSupport.h"
+#include "support/RowsRead.h"
 
 #include "store/DatasetModel.h"
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
 #include <QTableView>
+#include <QThread>
 
 namespace {
 
@@ -65,7 +67,7 @@ void BM_PreviewOnAndOff(benchmark::State& state) {
     }
 }
 
-// Includes the database ordering every row id by category (no index has that order).
+// The first page in Category order comes from the index on (NBID, CATEGORY), which has it.
 void BM_GroupByCategoryAndPaint(benchmark::State& state) {
     LargeList& l = list();
     l.grid.setDataset(l.dm.tbNote);
@@ -94,15 +96,21 @@ void BM_GroupedWithPreviewScrollToEnd(benchmark::State& state) {
     l.grid.setPreviewVisible(false);
 }
 
-// One typed key: a locate in the database over every Note's subject.
+// One typed key finding a Note near the end of the list, once the list has read its row ids as
+// it does while the program is idle: the top of the list is looked at, then the folded-case
+// Subject index. Each key starts a new search.
 void BM_IncrementalSearchKey(benchmark::State& state) {
     LargeList& l = list();
     l.grid.setDataset(l.dm.tbNote);
     l.grid.setSearchColumn(QStringLiteral("Subject"));
-    const QString wanted = QStringLiteral("census of %1").arg(l.noteCount - 1);
+    idleUntilAllRowsRead(*l.dm.tbNote);
+    int key = 0;
     for (auto _ : state) {
-        l.grid.incrementalSearch(wanted);
+        l.grid.incrementalSearch(QStringLiteral("census of %1").arg(l.noteCount - 1 - key++));
         l.paint();
+        state.PauseTiming();
+        QThread::msleep(unsigned(QApplication::keyboardInputInterval()) + 10);
+        state.ResumeTiming();
     }
 }
 
@@ -111,7 +119,7 @@ BENCHMARK(BM_GridFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewOnAndOff)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GroupByCategoryAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GroupedWithPreviewScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IncrementalSearchKey)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IncrementalSearchKey)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

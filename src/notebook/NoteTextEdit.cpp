@@ -1,5 +1,6 @@
 #include "NoteTextEdit.h"
 
+#include "richtext/BreakMarks.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -54,6 +57,14 @@ NoteTextEdit::NoteTextEdit(QWidget* parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     viewport()->setMouseTracking(true);
     RtfKept::showFootnoteMarks(document());
+}
+
+void NoteTextEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    drawBreakMarks(painter, *document(), cursorForPosition(QPoint(0, 0)).position(),
+                   QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
+                   viewport()->height());
 }
 
 // Pictures of a Note are stored in it; nothing else is ever fetched. A non-null empty answer

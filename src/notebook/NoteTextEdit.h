@@ -16,6 +16,8 @@ Q_SIGNALS:
     void linkActivated(const QString& link);
 
 protected:
+    // Page and section breaks show as dashed lines with their names.
+    void paintEvent(QPaintEvent* event) override;
     // A link's address shows as its hint.
     bool event(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

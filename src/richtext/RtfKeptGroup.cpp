@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextObjectInterface>
 
 #include <algorithm>
@@ -161,8 +162,83 @@ private:
 
 } // namespace
 
+int listStart(const QTextListFormat& format) {
+    return format.hasProperty(listStartProperty) ? format.intProperty(listStartProperty) : 1;
+}
+
+namespace {
+
+QString romanNumber(int value) {
+    static const std::pair<int, const char*> numerals[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    QString roman;
+    for (const auto& [step, numeral] : numerals) {
+        for (; value >= step; value -= step)
+            roman += QLatin1String(numeral);
+    }
+    return roman;
+}
+
+// a ... z, aa ... az, ba ...
+QString alphabeticNumber(int value) {
+    QString letters;
+    for (; value > 0; value = (value - 1) / 26)
+        letters.prepend(QChar(u'a' + (value - 1) % 26));
+    return letters;
+}
+
+} // namespace
+
+QString numberedItemLabel(const QTextList& list, const QTextBlock& block) {
+    const QTextListFormat format = list.format();
+    const int number = list.itemNumber(block) + listStart(format);
+    QString text = QString::number(number);
+    switch (format.style()) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+        text = alphabeticNumber(number);
+        break;
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
+        if (number > 0 && number < 5000)
+            text = romanNumber(number);
+        break;
+    default:
+        break;
+    }
+    if (format.style() == QTextListFormat::ListUpperAlpha ||
+        format.style() == QTextListFormat::ListUpperRoman)
+        text = text.toUpper();
+    return format.numberPrefix() + text + listNumberSuffix(format);
+}
+
+QString listNumberSuffix(const QTextListFormat& format) {
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                             : QStringLiteral("."); // as Qt shows
+}
+
+QTextCharFormat groupFormat(const RtfKeptGroup& group) {
+    QTextCharFormat format;
+    format.setObjectType(objectType);
+    format.setProperty(groupProperty, group.toVariant());
+    format.setProperty(groupKeyProperty, int(qHash(group.rtf)));
+    return format;
+}
+
 bool isKeptGroup(const QTextFormat& format) {
     return format.objectType() == objectType && format.hasProperty(groupProperty);
+}
+
+bool endsWithSectionBreak(const QTextBlock& block) {
+    auto last = block.end();
+    if (last == block.begin())
+        return false;
+    --last;
+    const QTextCharFormat format = last.fragment().charFormat();
+    return isKeptGroup(format) &&
+           last.fragment().text().endsWith(QChar::ObjectReplacementCharacter) &&
+           RtfKeptGroup::fromVariant(format.property(groupProperty)).word == u"sect";
 }
 
 bool isFootnoteMark(const QTextFormat& format) {

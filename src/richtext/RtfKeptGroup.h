@@ -9,11 +9,15 @@
 
 #include <functional>
 
+class QTextBlock;
 class QTextDocument;
+class QTextList;
+class QTextListFormat;
 
 // A group of an RTF text that the editor cannot show, kept so that it is written back as it
 // came: a footnote, an annotation, a bookmark, an index entry (kept where it stands in the text)
-// or a header, footer, style sheet or document information (kept with the document).
+// or a header, footer, style sheet or document information (kept with the document). A section
+// break is kept the same way, as its \sect and the next section's definition, without braces.
 //
 // Its font and colour numbers refer to the tables of the text it came from, so the group keeps
 // what each number stands for, and the writer renumbers them into the tables it writes.
@@ -50,8 +54,27 @@ constexpr int raisedHalfPointsProperty = QTextFormat::UserProperty + 4;
 // On a picture read from RTF: its group and bytes as they came (RtfKeptPicture).
 constexpr int pictureProperty = QTextFormat::UserProperty + 5;
 
+// On a kept group's character: a number from its text. The document looks formats up by their
+// hashes, and Qt hashes no maps: without it every kept group's format would be compared with
+// every other's, and reading a text of many footnotes would slow down with their square.
+constexpr int groupKeyProperty = QTextFormat::UserProperty + 7;
+
+// The format of a kept group's character.
+QTextCharFormat groupFormat(const RtfKeptGroup& group);
+
+// On a list that starts at another number than 1 (\levelstartat): that number.
+constexpr int listStartProperty = QTextFormat::UserProperty + 6;
+
+int listStart(const QTextListFormat& format);
+// The label of a numbered list's item, counted from the list's start: "iv." or "1.5)".
+QString numberedItemLabel(const QTextList& list, const QTextBlock& block);
+// The text after a list item's number: "." where the format gives none, as Qt shows it.
+QString listNumberSuffix(const QTextListFormat& format);
+
 bool isKeptGroup(const QTextFormat& format);
 bool isFootnoteMark(const QTextFormat& format);
+// Whether the paragraph ends a section: its last character is a kept section break (\sect).
+bool endsWithSectionBreak(const QTextBlock& block);
 // Makes the document's layout draw footnote marks; without it they take no room.
 void showFootnoteMarks(QTextDocument* document);
 // For a document leaving RTF (HTML, plain text): kept groups are taken out and footnote marks

@@ -1,5 +1,7 @@
 #include "RtfParser.h"
 
+#include "SingleByteCodePages.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -76,7 +78,7 @@ constexpr int symbolCodePage = 42;
 // The Unicode characters of the Symbol font's glyphs from 0x20, as its text is written by
 // word processors (glyph numbers, or the same in the private area from U+F020); 0 where the
 // glyph is the ASCII or Latin-1 character of the same number.
-constexpr char16_t symbolGlyphs[224] = {
+constexpr char32_t symbolGlyphs[224] = {
     0,      0,      0x2200, 0,      0x2203, 0,      0,      0x220B, 0,      0,      0x2217, 0,
     0,      0x2212, 0,      0,      0,      0,      0,      0,      0,      0,      0,      0,
     0,      0,      0,      0,      0,      0,      0,      0,      0x2245, 0x0391, 0x0392, 0x03A7,
@@ -97,16 +99,57 @@ constexpr char16_t symbolGlyphs[224] = {
     0x23A7, 0x23A8, 0x23A9, 0x23AA, 0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
     0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0};
 
-// Text of the Symbol font as the Unicode characters its glyphs stand for.
-QString fromSymbolFont(QString text) {
-    for (QChar& c : text) {
+// The Unicode characters of the Wingdings font's glyphs from 0x20.
+constexpr char32_t wingdingsGlyphs[224] = {
+    0x0020,  0x1F589, 0x2702,  0x2701,  0x1F453, 0x1F56D, 0x1F56E, 0x1F56F, 0x1F57F, 0x2706,
+    0x1F582, 0x1F583, 0x1F4EA, 0x1F4EB, 0x1F4EC, 0x1F4ED, 0x1F5C0, 0x1F5C1, 0x1F5CE, 0x1F5CF,
+    0x1F5D0, 0x1F5C4, 0x231B,  0x1F5AE, 0x1F5B0, 0x1F5B2, 0x1F5B3, 0x1F5B4, 0x1F5AB, 0x1F5AC,
+    0x2707,  0x270D,  0x1F58E, 0x270C,  0x1F58F, 0x1F44D, 0x1F44E, 0x261C,  0x261E,  0x261D,
+    0x261F,  0x1F590, 0x263A,  0x1F610, 0x2639,  0x1F4A3, 0x1F571, 0x1F3F3, 0x1F3F1, 0x2708,
+    0x263C,  0x1F322, 0x2744,  0x1F546, 0x271E,  0x1F548, 0x2720,  0x2721,  0x262A,  0x262F,
+    0x1F549, 0x2638,  0x2648,  0x2649,  0x264A,  0x264B,  0x264C,  0x264D,  0x264E,  0x264F,
+    0x2650,  0x2651,  0x2652,  0x2653,  0x1F670, 0x1F675, 0x26AB,  0x1F53E, 0x25FC,  0x1F78F,
+    0x1F790, 0x2751,  0x2752,  0x1F79F, 0x29EB,  0x25C6,  0x2756,  0x2B29,  0x2327,  0x2BB9,
+    0x2318,  0x1F3F5, 0x1F3F6, 0x1F676, 0x1F677, 0x25AF,  0x1F10B, 0x2780,  0x2781,  0x2782,
+    0x2783,  0x2784,  0x2785,  0x2786,  0x2787,  0x2788,  0x2789,  0x1F10C, 0x278A,  0x278B,
+    0x278C,  0x278D,  0x278E,  0x278F,  0x2790,  0x2791,  0x2792,  0x2793,  0x1F662, 0x1F660,
+    0x1F661, 0x1F663, 0x1F65E, 0x1F65C, 0x1F65D, 0x1F65F, 0x2219,  0x2022,  0x2B1D,  0x2B58,
+    0x1F786, 0x1F788, 0x1F78A, 0x1F78B, 0x1F53F, 0x25AA,  0x1F78E, 0x1F7C1, 0x1F7C5, 0x2605,
+    0x1F7CB, 0x1F7CF, 0x1F7D3, 0x1F7D1, 0x2BD0,  0x2316,  0x2BCE,  0x2BCF,  0x2BD1,  0x272A,
+    0x2730,  0x1F550, 0x1F551, 0x1F552, 0x1F553, 0x1F554, 0x1F555, 0x1F556, 0x1F557, 0x1F558,
+    0x1F559, 0x1F55A, 0x1F55B, 0x2BB0,  0x2BB1,  0x2BB2,  0x2BB3,  0x2BB4,  0x2BB5,  0x2BB6,
+    0x2BB7,  0x1F66A, 0x1F66B, 0x1F655, 0x1F654, 0x1F657, 0x1F656, 0x1F650, 0x1F651, 0x1F652,
+    0x1F653, 0x232B,  0x2326,  0x2B98,  0x2B9A,  0x2B99,  0x2B9B,  0x2B88,  0x2B8A,  0x2B89,
+    0x2B8B,  0x1F868, 0x1F86A, 0x1F869, 0x1F86B, 0x1F86C, 0x1F86D, 0x1F86F, 0x1F86E, 0x1F878,
+    0x1F87A, 0x1F879, 0x1F87B, 0x1F87C, 0x1F87D, 0x1F87F, 0x1F87E, 0x21E6,  0x21E8,  0x21E7,
+    0x21E9,  0x2B04,  0x21F3,  0x2B01,  0x2B00,  0x2B03,  0x2B02,  0x1F8AC, 0x1F8AD, 0x1F5F6,
+    0x2713,  0x1F5F7, 0x1F5F9, 0xF8FF,
+};
+
+// The glyph table of a font whose glyphs stand for other characters, or none.
+const char32_t* glyphTableOf(const QString& fontName) {
+    if (fontName.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return symbolGlyphs;
+    if (fontName.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+        return wingdingsGlyphs;
+    return nullptr;
+}
+
+// Text of a glyph font as the Unicode characters its glyphs stand for.
+QString fromGlyphFont(const QString& text, const char32_t* glyphs) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
         char16_t u = c.unicode();
         if (u >= 0xF020 && u <= 0xF0FF)
             u -= 0xF000;
-        if (u >= 0x20 && u <= 0xFF)
-            c = QChar(symbolGlyphs[u - 0x20] ? symbolGlyphs[u - 0x20] : u);
+        const char32_t glyph = u >= 0x20 && u <= 0xFF ? glyphs[u - 0x20] : 0;
+        if (glyph == 0)
+            out += QChar(u);
+        else
+            out += QString::fromUcs4(&glyph, 1);
     }
-    return text;
+    return out;
 }
 
 // The Windows code page of a font's \fcharset; 0 for "the document's". ANSI is 1252 whatever
@@ -239,12 +282,26 @@ bool isAscii(const QByteArray& bytes) {
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return uchar(b) < 0x80; });
 }
 
-int twipsFromPicture(int goal, int size, int scale, RtfPicture::Format format) {
-    const qint64 base = goal > 0 ? goal
-                        : (format == RtfPicture::Format::Emf || format == RtfPicture::Format::Wmf)
-                            ? qint64(size) * 1440 / 2540 // 0.01 mm
-                            : qint64(size) * 15;         // pixels at 96 per inch
-    return int(std::clamp<qint64>(base * scale / 100, 0, 1'000'000));
+// The picture's own size in twips, before cropping and scaling.
+qint64 baseTwips(int goal, int size, RtfPicture::Format format) {
+    return goal > 0 ? goal
+           : (format == RtfPicture::Format::Emf || format == RtfPicture::Format::Wmf)
+               ? qint64(size) * 1440 / 2540 // 0.01 mm
+               : qint64(size) * 15;         // pixels at 96 per inch
+}
+
+// The share of `base` that two crops leave, from the start and its length; all of it where the
+// crops are negative or leave nothing.
+std::pair<double, double> keptShare(qint64 base, double cropStart, double cropEnd) {
+    cropStart = std::max(0.0, cropStart);
+    cropEnd = std::max(0.0, cropEnd);
+    if (base <= 0 || cropStart + cropEnd >= base)
+        return {0, 1};
+    return {cropStart / base, (base - cropStart - cropEnd) / base};
+}
+
+int twipsFromPicture(qint64 base, std::pair<double, double> share, int scale) {
+    return int(std::clamp<qint64>(qint64(base * share.second) * scale / 100, 0, 1'000'000));
 }
 
 // Whether a group's text (after its "{") starts with \pict, or \* and \pict.
@@ -260,11 +317,21 @@ bool opensWithPictureWord(QStringView text) {
 } // namespace
 
 int RtfPicture::displayWidthTwips() const {
-    return twipsFromPicture(goalWidth, width, scaleX, format);
+    const qint64 base = baseTwips(goalWidth, width, format);
+    return twipsFromPicture(base, keptShare(base, crop.left(), crop.right()), scaleX);
 }
 
 int RtfPicture::displayHeightTwips() const {
-    return twipsFromPicture(goalHeight, height, scaleY, format);
+    const qint64 base = baseTwips(goalHeight, height, format);
+    return twipsFromPicture(base, keptShare(base, crop.top(), crop.bottom()), scaleY);
+}
+
+QRectF RtfPicture::shownPart() const {
+    const auto [left, width] =
+        keptShare(baseTwips(goalWidth, this->width, format), crop.left(), crop.right());
+    const auto [top, height] =
+        keptShare(baseTwips(goalHeight, this->height, format), crop.top(), crop.bottom());
+    return {left, top, width, height};
 }
 
 RtfParser::RtfParser() = default;
@@ -272,6 +339,13 @@ RtfParser::~RtfParser() = default;
 
 bool RtfParser::looksLikeRtf(QStringView text) {
     return text.startsWith(u"{\\rtf");
+}
+
+bool RtfParser::keptWhereItStands(QStringView word) {
+    static const QStringView words[] = {u"footnote",  u"annotation", u"atnid",     u"atnauthor",
+                                        u"bkmkstart", u"bkmkend",    u"xe",        u"tc",
+                                        u"txe",       u"rxe",        u"atrfstart", u"atrfend"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 void RtfParser::parse(QStringView rtf) {
@@ -512,6 +586,17 @@ void RtfParser::handleColorTableWord(const RtfToken& token) {
     colorEntry_.isAuto = false;
 }
 
+void RtfParser::setCrop(QStringView edge, int twips) {
+    if (edge == u"l")
+        picture_.crop.setLeft(twips);
+    else if (edge == u"r")
+        picture_.crop.setRight(twips);
+    else if (edge == u"t")
+        picture_.crop.setTop(twips);
+    else if (edge == u"b")
+        picture_.crop.setBottom(twips);
+}
+
 void RtfParser::handlePictureWord(const RtfToken& token) {
     using Format = RtfPicture::Format;
     static const QHash<QStringView, Format> formats{
@@ -538,6 +623,8 @@ void RtfParser::handlePictureWord(const RtfToken& token) {
         picture_.scaleX = std::min(value, 10'000);
     else if (word == u"picscaley")
         picture_.scaleY = std::min(value, 10'000);
+    else if (word.startsWith(u"piccrop"))
+        setCrop(word.sliced(7), std::clamp(token.param, -1'000'000, 1'000'000));
 }
 
 bool RtfParser::handleSpecialCharacter(const RtfToken& token) {
@@ -707,7 +794,8 @@ void RtfParser::flushText() {
 }
 
 void RtfParser::deliverText(const QString& given) {
-    const QString text = inSymbolFont() ? fromSymbolFont(given) : given;
+    const char32_t* glyphs = glyphTable();
+    const QString text = glyphs ? fromGlyphFont(given, glyphs) : given;
     switch (groups_.last().destination) {
     case Destination::Body:
         if (!groups_.last().hidden)
@@ -729,7 +817,7 @@ void RtfParser::deliverText(const QString& given) {
             }
             RtfFont& font = fonts_[fontEntry_];
             font.name = fontName_.trimmed();
-            font.symbol = font.name.compare(u"Symbol", Qt::CaseInsensitive) == 0;
+            font.glyphs = glyphTableOf(font.name);
             fontName_.clear();
         }
         break;
@@ -741,6 +829,8 @@ void RtfParser::deliverText(const QString& given) {
 QString RtfParser::decode(const QByteArray& bytes, int codePage) {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
+    if (const UpperHalf* table = singleByteCodePage(codePage))
+        return decodeSingleByte(bytes, *table);
     std::unique_ptr<QStringDecoder>& decoder = decoders_[codePage];
     if (!decoder)
         decoder = decoderForCodePage(codePage);
@@ -761,9 +851,9 @@ int RtfParser::currentCodePage() const {
     return codePage > 0 ? codePage : documentCodePage_;
 }
 
-bool RtfParser::inSymbolFont() const {
+const char32_t* RtfParser::glyphTable() const {
     const int font = groups_.last().font >= 0 ? groups_.last().font : defaultFont_;
-    return fonts_.value(font).symbol;
+    return fonts_.value(font).glyphs;
 }
 
 bool RtfParser::isDoubleByteCodePage() const {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMargins>
+#include <QRectF>
 #include <QString>
 
 #include <map>
@@ -14,9 +16,11 @@ class QStringDecoder;
 
 struct RtfFont {
     QString name;
-    QString family;      // the generic family word without its "f": "swiss", "roman", "modern" ...
-    int codePage = 0;    // 0: the document's code page
-    bool symbol = false; // the Symbol font, whose glyphs stand for other characters
+    QString family;   // the generic family word without its "f": "swiss", "roman", "modern" ...
+    int codePage = 0; // 0: the document's code page
+    // For a font whose glyphs stand for other characters (Symbol, Wingdings): the characters of
+    // its glyphs from 0x20 to 0xFF (0: the glyph's own number); else null.
+    const char32_t* glyphs = nullptr;
 };
 
 struct RtfColor {
@@ -37,14 +41,20 @@ struct RtfPicture {
     int goalHeight = 0; // \pichgoal, twips
     int scaleX = 100;   // \picscalex, percent
     int scaleY = 100;   // \picscaley, percent
+    // \piccropl, \piccropr, \piccropt, \piccropb: twips cut off each edge before scaling;
+    // negative values add a margin, which the picture is shown without.
+    QMarginsF crop;
     // The picture's group as the text gives it without its data and its closing "}": the
     // format and size words, cropping and anything else it holds, so that a picture can be
     // written back as it came. Empty when the group holds more than the picture.
     QString group;
 
-    // The size the picture is shown at, in twips (1/1440 inch); 0 when the text gives none.
+    // The size the picture is shown at, cropped, in twips (1/1440 inch); 0 when the text gives
+    // none.
     int displayWidthTwips() const;
     int displayHeightTwips() const;
+    // The part of the picture shown, as shares of its width and height (all of it: 0, 0, 1, 1).
+    QRectF shownPart() const;
 };
 
 // Reads an RTF document and hands its text and formatting to a subclass. This layer keeps what
@@ -65,6 +75,9 @@ public:
     void parse(QStringView rtf);
 
     static bool looksLikeRtf(QStringView text);
+    // Destinations the document does not show that a reader keeps where they stand in the text
+    // (footnotes, annotations, bookmarks, index entries), as an object of the paragraph.
+    static bool keptWhereItStands(QStringView word);
 
 protected:
     // Decoded text of the document body or of a field result, or of a destination the subclass
@@ -133,6 +146,7 @@ private:
     void handleFontTableWord(const RtfToken& token);
     void handleColorTableWord(const RtfToken& token);
     void handlePictureWord(const RtfToken& token);
+    void setCrop(QStringView edge, int twips);
     bool handleSpecialCharacter(const RtfToken& token);
     void handleUnicode(int value);
     void handleTextRun(QStringView run);
@@ -149,7 +163,7 @@ private:
     int currentCodePage() const;
     bool isDoubleByteCodePage() const;
     bool awaitsTrailByte() const;
-    bool inSymbolFont() const;
+    const char32_t* glyphTable() const;
 
     std::unique_ptr<RtfLexer> lexer_;
     QList<GroupState> groups_;

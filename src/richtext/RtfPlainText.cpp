@@ -41,16 +41,28 @@ protected:
         }
     }
 
+    bool readsDestination(QStringView word) override {
+        return word == u"nesttableprops"; // where a nested table's rows end
+    }
+
     void handleFootnoteMark(int number) override {
         if (withFootnotes_)
             handleText(QStringLiteral("[%1]").arg(number));
         lastMark_ = number;
+        endsWithParagraph_ = false;
     }
 
+    // What the editor keeps as an object without text still makes its paragraph one of the
+    // text, also the last.
     void handleSkippedGroup(QStringView word, QStringView group) override {
         if (withFootnotes_ && word == u"footnote")
             footnotes_.append(QStringLiteral("[%1] ").arg(lastMark_) + rtfGroupText(word, group));
+        if (keptWhereItStands(word))
+            endsWithParagraph_ = false;
     }
+
+    void handlePicture(const RtfPicture&) override { endsWithParagraph_ = false; }
+    void handleHiddenText(const QString&) override { endsWithParagraph_ = false; }
 
 private:
     void endParagraph() {

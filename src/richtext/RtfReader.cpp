@@ -1,5 +1,6 @@
 #include "RtfReader.h"
 
+#include "EmfPicture.h"
 #include "RtfKeptGroup.h"
 #include "RtfKeptPicture.h"
 #include "RtfParser.h"
@@ -23,6 +24,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -33,6 +35,7 @@ constexpr int placeholderSide = 320;    // pixels the grey stand-in is drawn at,
 constexpr double maxPictureSide = 4000; // pixels; larger pictures are shown scaled down
 constexpr double maxDrawnSide = 1200;   // pixels a metafile is drawn at, at most
 constexpr int maxTableColumns = 63;     // as many as word processors allow
+constexpr int maxTableDepth = 16;       // tables in cells of tables, at most
 
 double pixelsFromTwips(int twips) {
     return twips / twipsPerPixel;
@@ -48,7 +51,8 @@ enum class Section {
     ListIgnored, // \listname, \levelnumbers: nothing the document shows
     ListOverrideTable,
     ListOverride,
-    Numbering, // \pn
+    ListOverrideLevel, // \lfolevel
+    Numbering,         // \pn
     NumberingTextBefore,
     NumberingTextAfter,
 };
@@ -56,8 +60,16 @@ enum class Section {
 struct ListLevel {
     QTextListFormat::Style style = QTextListFormat::ListDisc;
     bool numbered = false;
+    int start = 1; // \levelstartat
     QString prefix;
     QString suffix = QStringLiteral(".");
+};
+
+// What a list override (\listoverride, numbered by \ls) changes of its list.
+struct ListOverride {
+    int listId = 0;
+    int levels = 0;         // \lfolevel groups read
+    QHash<int, int> starts; // by level: the number the level starts at instead of its list's
 };
 
 // The old paragraph numbering (\pn), as WordPad writes it.
@@ -75,7 +87,7 @@ struct ParagraphState {
     bool lineSpacingMultiple = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     QList<QTextOption::Tab> tabs;
-    bool inTable = false;
+    int tableDepth = 0;   // \intbl, \itap: 1 in a table, 2 in a table in a cell ...
     int listOverride = 0; // \ls
     int listLevel = 0;    // \ilvl
     ParagraphNumbering numbering;
@@ -102,6 +114,48 @@ struct CellMerge {
     bool firstVertical = false;   // \clvmgf
     bool vertical = false;        // \clvmrg
 };
+
+// A row's definition (\trowd to its last \cellx): where its cells end, their merges, borders.
+struct RowDefinition {
+    QList<int> cellEdges; // twips
+    QList<CellMerge> merges;
+    CellMerge nextMerge;
+    RowBorders borders;
+};
+
+// A table being read, and the cell its text goes to.
+struct OpenTable {
+    QTextTable* table = nullptr;
+    int row = 0;
+    int column = 0;
+    bool rowEnded = false;
+    bool cellEnded = false;
+    QList<QList<CellMerge>> merges; // of the rows read
+};
+
+QTextTableFormat tableFormat(const RowDefinition& definition, int columns) {
+    QTextTableFormat format;
+    const RowBorders& borders = definition.borders;
+    const double border =
+        borders.widthTwips > 0 ? std::round(pixelsFromTwips(borders.widthTwips)) : 1;
+    format.setBorder(borders.drawn ? std::max(1.0, border) : 0);
+    // \trgaph is the gap at the left and right of a cell's text; Qt pads all four sides, so
+    // half of it keeps rows as low as word processors show them (108 twips, 4 pixels).
+    format.setCellPadding(
+        borders.paddingTwips >= 0 ? std::round(pixelsFromTwips(borders.paddingTwips) / 2) : 4);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int edge : definition.cellEdges) {
+        widths.append(
+            QTextLength(QTextLength::FixedLength, std::max(1.0, pixelsFromTwips(edge - left))));
+        left = edge;
+    }
+    if (widths.size() == columns)
+        format.setColumnWidthConstraints(widths);
+    return format;
+}
 
 QTextCharFormat defaultCharFormat() {
     QTextCharFormat format;
@@ -253,27 +307,50 @@ ShownPicture shownPicture(const RtfPicture& picture) {
 // A metafile drawn at the size it is shown (at most maxDrawnSide), as PNG; nothing when it
 // draws nothing.
 QByteArray drawnMetafile(const RtfPicture& picture, QSizeF shown) {
-    if (picture.format != RtfPicture::Format::Wmf)
-        return {};
-    const QImage drawn =
-        renderWmf(picture.data, boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1}));
+    const QSize size = boundedSize(shown, maxDrawnSide).toSize().expandedTo({1, 1});
+    QImage drawn;
+    if (picture.format == RtfPicture::Format::Wmf)
+        drawn = renderWmf(picture.data, size);
+    else if (picture.format == RtfPicture::Format::Emf)
+        drawn = renderEmf(picture.data, size);
     return drawn.isNull() ? QByteArray() : pngBytes(drawn);
 }
 
-// Destinations the editor cannot show that are kept where they stand in the text, and those
-// kept with the whole document; both are written back as they came.
-bool keptInText(QStringView word) {
-    static const QStringView words[] = {u"footnote",  u"annotation", u"atnid",     u"atnauthor",
-                                        u"bkmkstart", u"bkmkend",    u"xe",        u"tc",
-                                        u"txe",       u"rxe",        u"atrfstart", u"atrfend"};
-    return std::find(std::begin(words), std::end(words), word) != std::end(words);
+// The part of a picture file (as shares of its width and height) as a PNG file; the file as it
+// is when it is no picture Qt reads.
+QByteArray croppedPicture(const QByteArray& file, const QRectF& part) {
+    const QImage image = QImage::fromData(file);
+    if (image.isNull())
+        return file;
+    const QRect kept = QRectF(part.x() * image.width(), part.y() * image.height(),
+                              part.width() * image.width(), part.height() * image.height())
+                           .toAlignedRect() &
+                       image.rect();
+    return kept.isEmpty() ? file : pngBytes(image.copy(kept));
 }
 
+// Destinations the editor cannot show that are kept with the whole document, written back as
+// they came; those kept where they stand are RtfParser::keptWhereItStands.
 bool keptWithDocument(QStringView word) {
     static const QStringView words[] = {u"stylesheet", u"info",    u"header", u"headerl",
                                         u"headerr",    u"headerf", u"footer", u"footerl",
                                         u"footerr",    u"footerf"};
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
+
+// Words of a section's definition: \sectd and the page size, margins, columns, line numbers,
+// page numbers and break kind of the section, kept to be written back with it.
+bool isSectionWord(QStringView word) {
+    static const QStringView words[] = {
+        u"sectd",       u"pgwsxn",    u"pghsxn",     u"marglsxn",  u"margrsxn", u"margtsxn",
+        u"margbsxn",    u"guttersxn", u"lndscpsxn",  u"cols",      u"colsx",    u"colno",
+        u"colsr",       u"colw",      u"linebetcol", u"linex",     u"linemod",  u"linestarts",
+        u"linerestart", u"lineppage", u"linecont",   u"titlepg",   u"headery",  u"footery",
+        u"endnhere",    u"ltrsect",   u"rtlsect",    u"stextflow", u"binfsxn",  u"binsxn"};
+    static const QStringView prefixes[] = {u"sbk", u"pgn", u"vertal", u"pgbrdr", u"sect"};
+    return std::find(std::begin(words), std::end(words), word) != std::end(words) ||
+           std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [&](QStringView prefix) { return word.startsWith(prefix); });
 }
 
 // Text as RTF: ASCII as it stands, the rest as \uN with "?" for readers without Unicode.
@@ -315,12 +392,13 @@ public:
         // One edit block: the document updates its frames once, not after every table row.
         cursor_.beginEditBlock();
         parse(rtf);
-        if (table_)
+        while (!tables_.isEmpty())
             leaveTable();
         if (endsWithParagraphMark_ && cursor_.block().length() == 1 && !cursor_.currentTable())
             cursor_.deletePreviousChar(); // the last paragraph mark ends the text, not a new line
         else
             applyParagraphFormat();
+        keepSections();
         cursor_.endEditBlock();
         RtfKept::setDocumentGroups(document_, documentGroups_);
     }
@@ -386,11 +464,8 @@ protected:
             return;
         if (keptWithDocument(word)) {
             documentGroups_.append(keptGroup(word, rtf));
-        } else if (keptInText(word)) {
-            QTextCharFormat format;
-            format.setObjectType(RtfKept::objectType);
-            format.setProperty(RtfKept::groupProperty, keptGroup(word, rtf).toVariant());
-            insertObject(format);
+        } else if (keptWhereItStands(word)) {
+            insertObject(RtfKept::groupFormat(keptGroup(word, rtf)));
             if (word == u"footnote" && lastFootnoteMark_ >= 0)
                 giveFootnoteText(rtfGroupText(word, rtf));
         }
@@ -409,14 +484,8 @@ protected:
     void handleHiddenText(const QString& text) override {
         if (state().destination != Section::Body)
             return;
-        QTextCharFormat format;
-        format.setObjectType(RtfKept::objectType);
-        format.setProperty(
-            RtfKept::groupProperty,
-            RtfKeptGroup{
-                QStringLiteral("v"), QStringLiteral("{\\v ") + rtfEscaped(text) + u'}', {}, {}}
-                .toVariant());
-        insertObject(format);
+        insertObject(RtfKept::groupFormat(
+            {QStringLiteral("v"), QStringLiteral("{\\v ") + rtfEscaped(text) + u'}', {}, {}}));
     }
 
     void handleFootnoteMark(int number) override {
@@ -433,6 +502,8 @@ protected:
             state().destination = Section::ListTable;
         } else if (word == u"listoverridetable") {
             state().destination = Section::ListOverrideTable;
+        } else if (word == u"nesttableprops") {
+            return state().destination == Section::Body; // a nested row's definition and end
         } else if (word == u"pn") {
             state().destination = Section::Numbering;
             numberingDraft_ = ParagraphNumbering{true, 0, ListLevel{}};
@@ -495,10 +566,12 @@ private:
         return true;
     }
 
+    // A font whose glyphs stand for other characters (Symbol, Wingdings) is not set: the text
+    // holds those characters, which its glyphs would show as others or not at all.
     void setFontFamily(QTextCharFormat& format, int fontNumber) {
-        const QString name = fonts().value(fontNumber).name;
-        if (!name.isEmpty())
-            format.setFontFamilies({name});
+        const RtfFont font = fonts().value(fontNumber);
+        if (!font.name.isEmpty() && !font.glyphs)
+            format.setFontFamilies({font.name});
     }
 
     template <typename Set, typename Clear>
@@ -559,9 +632,9 @@ private:
         } else if (word == u"rtlpar" || word == u"ltrpar") {
             format.setLayoutDirection(word == u"rtlpar" ? Qt::RightToLeft : Qt::LeftToRight);
         } else if (word == u"intbl") {
-            paragraph.inTable = true;
+            paragraph.tableDepth = std::max(paragraph.tableDepth, 1);
         } else if (word == u"itap") {
-            paragraph.inTable = value > 0;
+            paragraph.tableDepth = std::clamp(value, 0, maxTableDepth);
         } else if (word == u"ls") {
             paragraph.listOverride = value;
         } else if (word == u"ilvl") {
@@ -575,49 +648,94 @@ private:
     // Paragraph marks, line breaks and tables.
     void handleStructureWord(const RtfToken& token) {
         const QStringView word = token.text;
-        if (word == u"par" || word == u"sect") {
+        if (word == u"par") {
             endParagraph();
+        } else if (word == u"sect") {
+            endSection();
+        } else if (isSectionWord(word)) {
+            if (word == u"sectd")
+                sectionWords_.last().clear();
+            sectionWords_.last() += QLatin1Char('\\') + word.toString() +
+                                    (token.hasParam ? QString::number(token.param) : QString());
         } else if (word == u"page") { // the text after it starts a new page
             endParagraph();
             pageBreakBefore_ = true;
-        } else if (word == u"nestrow") {
-            // A nested table is kept as its cells' text: the row ends its paragraph, without the
-            // tab of its last cell.
-            if (cursor_.atBlockEnd() && cursor_.block().text().endsWith(u'\t'))
-                cursor_.deletePreviousChar();
-            endParagraph();
         } else if (word == u"line") {
             insertText(QString(QChar::LineSeparator));
-        } else if (word == u"nestcell") {
-            insertText(QStringLiteral("\t")); // nested tables are kept as tab-separated text
-        } else if (word == u"cell") {
-            endCell();
-        } else if (word == u"row") {
-            endRow();
-        } else if (word == u"trowd") {
-            rowCellEdges_.clear();
-            rowMerges_.clear();
-            nextMerge_ = CellMerge{};
-            rowBorders_ = RowBorders{};
-        } else if (word == u"trgaph") {
-            rowBorders_.paddingTwips = std::clamp(token.param, 0, 1440);
+        } else if (word == u"cell" || word == u"nestcell") {
+            endCell(word == u"cell" ? 1 : nestedDepth());
+        } else if (word == u"row" || word == u"nestrow") {
+            endRow(word == u"row" ? 1 : nestedDepth());
+        } else {
+            handleRowDefinitionWord(token);
+        }
+    }
+
+    // A section break is a kept object at the end of the section's last paragraph, written back
+    // as \sect and the next section's definition; the first section's definition is kept with
+    // the document. The definitions are read after the break, so they are given at the end.
+    void endSection() {
+        QTextCursor mark(document_);
+        mark.setPosition(insertObject(RtfKept::groupFormat({u"sect"_qs, {}, {}, {}})));
+        mark.setKeepPositionOnInsert(true); // before the object, whatever follows it
+        sectionBreaks_.append(mark);
+        sectionWords_.append(QString());
+        endParagraph();
+    }
+
+    void keepSections() {
+        for (qsizetype i = 0; i < sectionBreaks_.size(); ++i) {
+            QTextCursor& mark = sectionBreaks_[i];
+            mark.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            mark.mergeCharFormat(RtfKept::groupFormat(
+                {u"sect"_qs, QStringLiteral("\\sect") + sectionWords_.at(i + 1), {}, {}}));
+        }
+        if (sectionWords_.first().isEmpty())
+            return;
+        // Before the headers and footers, which the definition would otherwise reset.
+        const auto header = std::find_if(
+            documentGroups_.begin(), documentGroups_.end(), [](const RtfKeptGroup& group) {
+                return group.word.startsWith(u"header") || group.word.startsWith(u"footer");
+            });
+        documentGroups_.insert(header - documentGroups_.begin(),
+                               RtfKeptGroup{u"sectd"_qs, sectionWords_.first(), {}, {}});
+    }
+
+    // The depth of the table that \nestcell and \nestrow end: the paragraph's, at least 2.
+    int nestedDepth() { return std::max(2, state().paragraph.tableDepth); }
+
+    // A row's definition belongs to the table of the paragraph it stands in; one before any
+    // table paragraph is the outermost table's.
+    RowDefinition& rowDefinition() {
+        return rowDefinitions_[std::clamp(state().paragraph.tableDepth, 1, maxTableDepth)];
+    }
+
+    void handleRowDefinitionWord(const RtfToken& token) {
+        const QStringView word = token.text;
+        if (word == u"trowd") {
+            rowDefinition() = RowDefinition{};
+            return;
+        }
+        RowDefinition& row = rowDefinition();
+        if (word == u"trgaph") {
+            row.borders.paddingTwips = std::clamp(token.param, 0, 1440);
         } else if (word == u"brdrw") {
-            rowBorders_.widthTwips = std::clamp(token.param, 0, 75);
+            row.borders.widthTwips = std::clamp(token.param, 0, 75);
         } else if (word.startsWith(u"brdr") && word != u"brdrnone" && word != u"brdrcf") {
-            rowBorders_.drawn = true;
+            row.borders.drawn = true;
         } else if (word == u"cellx") {
-            if (rowCellEdges_.size() >= maxTableColumns)
+            if (row.cellEdges.size() >= maxTableColumns)
                 return;
-            rowCellEdges_.append(std::clamp(token.param, 0, 100'000));
-            rowMerges_.append(std::exchange(nextMerge_, CellMerge{}));
+            row.cellEdges.append(std::clamp(token.param, 0, 100'000));
+            row.merges.append(std::exchange(row.nextMerge, CellMerge{}));
         } else if (word == u"clmgf") {
-            nextMerge_.firstHorizontal = true;
+            row.nextMerge.firstHorizontal = true;
         } else if (word == u"clmrg") {
-            nextMerge_.horizontal = true;
+            row.nextMerge.horizontal = true;
         } else if (word == u"clvmgf") {
-            nextMerge_.firstVertical = true;
+            row.nextMerge.firstVertical = true;
         } else if (word == u"clvmrg") {
-            nextMerge_.vertical = true;
+            row.nextMerge.vertical = true;
         }
     }
 
@@ -720,12 +838,13 @@ private:
             const auto id = listOverrides_.constFind(paragraph.listOverride);
             if (id == listOverrides_.constEnd())
                 return std::nullopt;
-            const QList<ListLevel> levels = listDefinitions_.value(*id);
+            const QList<ListLevel> levels = listDefinitions_.value(id->listId);
             if (paragraph.listLevel >= levels.size())
                 return std::pair(paragraph.listLevel, ListLevel{});
-            const ListLevel& level = levels.at(paragraph.listLevel);
+            ListLevel level = levels.at(paragraph.listLevel);
             if (level.style == QTextListFormat::ListStyleUndefined)
                 return std::nullopt;
+            level.start = id->starts.value(paragraph.listLevel, level.start);
             return std::pair(paragraph.listLevel, level);
         }
         if (paragraph.numbering.active)
@@ -761,6 +880,8 @@ private:
         listFormat.setIndent(level + 1);
         listFormat.setNumberPrefix(prefix);
         listFormat.setNumberSuffix(format.suffix);
+        if (format.start != 1)
+            listFormat.setProperty(RtfKept::listStartProperty, format.start);
         *target = cursor_.createList(listFormat);
     }
 
@@ -771,7 +892,10 @@ private:
             if (level >= 9)
                 continue;
             const QPointer<QTextList> above = lists_.value(qMakePair(listOverride, int(level)));
-            prefix.replace(i, 1, QString::number(above ? above->count() : 1));
+            prefix.replace(
+                i, 1,
+                QString::number(above ? above->count() - 1 + RtfKept::listStart(above->format())
+                                      : 1));
         }
         return prefix;
     }
@@ -783,7 +907,7 @@ private:
             group.destination = Section::ListDefinition;
             listDraft_.clear();
             listDraftId_ = 0;
-        } else if (word == u"listlevel") {
+        } else if (word == u"listlevel" && group.destination != Section::ListOverrideLevel) {
             group.destination = Section::ListLevel;
             listDraft_.append(ListLevel{});
         } else if (word == u"leveltext") {
@@ -795,14 +919,24 @@ private:
             const std::optional<QTextListFormat::Style> style = numberStyleFor(token.param);
             listDraft_.last().style = style.value_or(QTextListFormat::ListStyleUndefined);
             listDraft_.last().numbered = style && token.param != 23;
+        } else if (word == u"levelstartat") {
+            const int start = std::clamp(token.param, 0, 32767);
+            if (group.destination == Section::ListOverrideLevel)
+                overrideDraft_.starts.insert(overrideDraft_.levels - 1, start);
+            else if (group.destination == Section::ListLevel && !listDraft_.isEmpty())
+                listDraft_.last().start = start;
         } else if (word == u"listoverride") {
             group.destination = Section::ListOverride;
             overrideDraft_ = {};
+            overrideLs_ = 0;
+        } else if (word == u"lfolevel" && group.destination == Section::ListOverride) {
+            group.destination = Section::ListOverrideLevel;
+            ++overrideDraft_.levels;
         } else if (word == u"listid") {
-            (group.destination == Section::ListOverride ? overrideDraft_.second : listDraftId_) =
+            (group.destination == Section::ListOverride ? overrideDraft_.listId : listDraftId_) =
                 token.param;
         } else if (word == u"ls" && group.destination == Section::ListOverride) {
-            overrideDraft_.first = token.param;
+            overrideLs_ = token.param;
         }
     }
 
@@ -846,7 +980,7 @@ private:
             listDefinitions_.insert(listDraftId_, listDraft_);
             break;
         case Section::ListOverride:
-            listOverrides_.insert(overrideDraft_.first, overrideDraft_.second);
+            listOverrides_.insert(overrideLs_, overrideDraft_);
             break;
         case Section::Numbering:
             if (!numberingDraft_.format.numbered) {
@@ -874,8 +1008,13 @@ private:
         if (size.width() < 1 || size.height() < 1)
             size = data.isEmpty() ? QSizeF(32, 32) : QSizeF(shown.natural);
         size = boundedSize(size, maxPictureSide);
-        if (data.isEmpty())
-            data = drawnMetafile(picture, size);
+        const QRectF part = picture.shownPart();
+        const bool cropped = part != QRectF(0, 0, 1, 1);
+        if (data.isEmpty()) // drawn whole, to be cropped
+            data = drawnMetafile(
+                picture, QSizeF(size.width() / part.width(), size.height() / part.height()));
+        if (cropped && !data.isEmpty())
+            data = croppedPicture(data, part);
         QString standIn; // what the stand-in says, also as the tip of one too small to say it
         if (data.isEmpty()) {
             const QStringList label = pictureLabel(picture);
@@ -901,78 +1040,82 @@ private:
         endsWithParagraphMark_ = false;
     }
 
-    // Tables: RTF marks table paragraphs (\intbl) and ends cells and rows; the table itself is
-    // made when its first content arrives, and left when a paragraph outside it begins. A row is
-    // open from its first cell to \row: what comes in between belongs to it, with or without
-    // \intbl, as a paragraph that ends with \cell does.
+    // Tables: RTF marks table paragraphs (\intbl, and \itapN in a table N deep) and ends cells
+    // and rows (\cell and \row, \nestcell and \nestrow in nested tables); a table is made when
+    // its first content arrives, and left when a paragraph outside it begins. A row is open from
+    // its first cell to its end: what comes in between belongs to it, with or without \intbl, as
+    // a paragraph that ends with \cell does.
     void settleTable() {
-        const bool inTable = state().paragraph.inTable || (table_ && !rowEnded_);
-        if (table_ && (!inTable || rowEnded_)) {
-            if (!inTable) {
-                leaveTable();
-            } else {
-                table_->appendRows(1);
-                ++tableRow_;
-                tableColumn_ = 0;
-                rowEnded_ = false;
-                cellEnded_ = false;
-                cursor_ = table_->cellAt(tableRow_, 0).firstCursorPosition();
-            }
-        }
-        if (!table_ && inTable)
-            startTable();
-        if (table_ && cellEnded_) {
-            cellEnded_ = false;
-            if (tableColumn_ + 1 >= table_->columns() && table_->columns() < maxTableColumns)
-                table_->appendColumns(1);
-            if (tableColumn_ + 1 < table_->columns())
-                ++tableColumn_; // past the last column, text goes on in the last cell
-            cursor_ = table_->cellAt(tableRow_, tableColumn_).lastCursorPosition();
-        }
+        int openRows = int(tables_.size());
+        if (openRows > 0 && tables_.last().rowEnded)
+            --openRows;
+        settleTableAt(std::max(state().paragraph.tableDepth, openRows));
     }
 
+    // Puts the cursor where text of a paragraph `depth` tables deep goes.
+    void settleTableAt(int depth) {
+        while (tables_.size() > depth)
+            leaveTable();
+        if (!tables_.isEmpty() && tables_.last().rowEnded)
+            startRow();
+        if (!tables_.isEmpty() && tables_.last().cellEnded)
+            startNextCell();
+        while (tables_.size() < depth)
+            startTable();
+    }
+
+    void startRow() {
+        OpenTable& open = tables_.last();
+        open.table->appendRows(1);
+        ++open.row;
+        open.column = 0;
+        open.rowEnded = false;
+        open.cellEnded = false;
+        cursor_ = open.table->cellAt(open.row, 0).firstCursorPosition();
+    }
+
+    void startNextCell() {
+        OpenTable& open = tables_.last();
+        open.cellEnded = false;
+        if (open.column + 1 >= open.table->columns() && open.table->columns() < maxTableColumns)
+            open.table->appendColumns(1);
+        if (open.column + 1 < open.table->columns())
+            ++open.column; // past the last column, text goes on in the last cell
+        cursor_ = open.table->cellAt(open.row, open.column).lastCursorPosition();
+    }
+
+    // The outermost table takes its columns from the row definition read before it; a nested
+    // table's definition comes after its row's cells, and is applied when the row ends.
     void startTable() {
-        const int columns = std::max<int>(1, rowCellEdges_.size());
-        QTextTableFormat format;
-        const double border =
-            rowBorders_.widthTwips > 0 ? std::round(pixelsFromTwips(rowBorders_.widthTwips)) : 1;
-        format.setBorder(rowBorders_.drawn ? std::max(1.0, border) : 0);
-        // \trgaph is the gap at the left and right of a cell's text; Qt pads all four sides, so
-        // half of it keeps rows as low as word processors show them (108 twips, 4 pixels).
-        format.setCellPadding(rowBorders_.paddingTwips >= 0
-                                  ? std::round(pixelsFromTwips(rowBorders_.paddingTwips) / 2)
-                                  : 4);
-        format.setCellSpacing(0);
-        format.setBorderCollapse(true);
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int edge : std::as_const(rowCellEdges_)) {
-            widths.append(
-                QTextLength(QTextLength::FixedLength, std::max(1.0, pixelsFromTwips(edge - left))));
-            left = edge;
-        }
-        if (widths.size() == columns)
-            format.setColumnWidthConstraints(widths);
+        const bool nested = !tables_.isEmpty();
+        const RowDefinition definition = nested ? RowDefinition{} : rowDefinitions_[1];
+        const int columns = std::max<int>(1, definition.cellEdges.size());
         // The paragraph the table starts in is its first cell's, also the text read before its
         // \intbl. A table keeps the paragraph before it: an empty one that only the last
         // paragraph mark opened, or that the first cell's text left, is dropped.
         const QTextDocumentFragment started = takeStartedParagraph();
         const QTextBlock previous = cursor_.block().previous();
         if ((endsWithParagraphMark_ || !started.isEmpty()) && cursor_.block().length() == 1 &&
-            previous.isValid() && QTextCursor(previous).currentFrame() == cursor_.currentFrame()) {
+            previous.isValid() && inSameCell(previous)) {
             const QTextBlockFormat kept = previous.blockFormat();
             cursor_.deletePreviousChar();
             cursor_.setBlockFormat(kept);
         }
-        table_ = cursor_.insertTable(1, columns, format);
-        tableRow_ = 0;
-        tableColumn_ = 0;
-        rowEnded_ = false;
-        cellEnded_ = false;
-        tableMerges_.clear();
-        cursor_ = table_->cellAt(0, 0).firstCursorPosition();
+        OpenTable table;
+        table.table = cursor_.insertTable(1, columns, tableFormat(definition, columns));
+        tables_.append(table);
+        cursor_ = tables_.last().table->cellAt(0, 0).firstCursorPosition();
         if (!started.isEmpty())
             cursor_.insertFragment(started);
+    }
+
+    // Whether the block is in the same frame, and cell of a table, as the cursor.
+    bool inSameCell(const QTextBlock& block) const {
+        const QTextCursor other(block);
+        if (other.currentFrame() != cursor_.currentFrame())
+            return false;
+        const QTextTable* table = cursor_.currentTable();
+        return !table || table->cellAt(block.position()) == table->cellAt(cursor_.position());
     }
 
     QTextDocumentFragment takeStartedParagraph() {
@@ -985,36 +1128,41 @@ private:
         return text;
     }
 
-    void endCell() {
-        const bool inTable = std::exchange(state().paragraph.inTable, true);
-        settleTable();
-        state().paragraph.inTable = inTable;
+    void endCell(int depth) {
+        settleTableAt(depth);
         applyParagraphFormat();
-        cellEnded_ = true;
+        tables_.last().cellEnded = true;
         endsWithParagraphMark_ = false;
     }
 
-    void endRow() {
-        if (!table_)
+    void endRow(int depth) {
+        if (tables_.size() < depth)
             return;
-        if (!cellEnded_)
+        while (tables_.size() > depth)
+            leaveTable();
+        OpenTable& open = tables_.last();
+        if (!open.cellEnded)
             applyParagraphFormat();
-        cellEnded_ = false;
-        rowEnded_ = true;
-        tableMerges_.append(rowMerges_);
+        open.cellEnded = false;
+        open.rowEnded = true;
+        const RowDefinition& definition = rowDefinition();
+        open.merges.append(definition.merges);
+        if (open.row == 0 && !definition.cellEdges.isEmpty())
+            open.table->setFormat(tableFormat(definition, open.table->columns()));
     }
 
     void leaveTable() {
-        mergeCells();
-        cursor_ = table_->lastCursorPosition();
+        const OpenTable open = tables_.takeLast();
+        mergeCells(open);
+        cursor_ = open.table->lastCursorPosition();
         cursor_.movePosition(QTextCursor::NextBlock);
-        table_ = nullptr;
     }
 
-    void mergeCells() {
-        for (int row = 0; row < tableMerges_.size() && row < table_->rows(); ++row) {
-            const QList<CellMerge>& merges = tableMerges_.at(row);
-            for (int column = 0; column < merges.size() && column < table_->columns(); ++column) {
+    static void mergeCells(const OpenTable& open) {
+        QTextTable* table = open.table;
+        for (int row = 0; row < open.merges.size() && row < table->rows(); ++row) {
+            const QList<CellMerge>& merges = open.merges.at(row);
+            for (int column = 0; column < merges.size() && column < table->columns(); ++column) {
                 int columns = 1;
                 if (merges.at(column).firstHorizontal) {
                     while (column + columns < merges.size() &&
@@ -1023,15 +1171,15 @@ private:
                 }
                 int rows = 1;
                 if (merges.at(column).firstVertical) {
-                    while (row + rows < tableMerges_.size() &&
-                           column < tableMerges_.at(row + rows).size() &&
-                           tableMerges_.at(row + rows).at(column).vertical)
+                    while (row + rows < open.merges.size() &&
+                           column < open.merges.at(row + rows).size() &&
+                           open.merges.at(row + rows).at(column).vertical)
                         ++rows;
                 }
-                rows = std::min(rows, table_->rows() - row);
-                columns = std::min(columns, table_->columns() - column);
+                rows = std::min(rows, table->rows() - row);
+                columns = std::min(columns, table->columns() - column);
                 if (rows > 1 || columns > 1)
-                    table_->mergeCells(row, column, rows, columns);
+                    table->mergeCells(row, column, rows, columns);
             }
         }
     }
@@ -1039,8 +1187,10 @@ private:
     QTextDocument* document_;
     QTextCursor cursor_;
     QList<RtfKeptGroup> documentGroups_;
-    int lastFootnoteMark_ = -1;    // a mark whose footnote has not come yet
-    bool pageBreakBefore_ = false; // a \page ended the paragraph before
+    QStringList sectionWords_{QString()}; // the first section's definition, then each next one's
+    QList<QTextCursor> sectionBreaks_;    // before the object of each \sect
+    int lastFootnoteMark_ = -1;           // a mark whose footnote has not come yet
+    bool pageBreakBefore_ = false;        // a \page ended the paragraph before
     QList<FormatState> groups_;
     bool endsWithParagraphMark_ = false;
 
@@ -1048,22 +1198,15 @@ private:
     QList<ListLevel> listDraft_;
     int listDraftId_ = 0;
     QString levelText_;
-    QHash<int, int> listOverrides_; // \ls to \listid
-    QPair<int, int> overrideDraft_;
+    QHash<int, ListOverride> listOverrides_; // by \ls
+    ListOverride overrideDraft_;
+    int overrideLs_ = 0;
     ParagraphNumbering numberingDraft_;
     QHash<QPair<int, int>, QPointer<QTextList>> lists_; // by \ls and level
     QPointer<QTextList> numberingList_;
 
-    QTextTable* table_ = nullptr;
-    int tableRow_ = 0;
-    int tableColumn_ = 0;
-    bool rowEnded_ = false;
-    bool cellEnded_ = false;
-    QList<int> rowCellEdges_;
-    QList<CellMerge> rowMerges_;
-    CellMerge nextMerge_;
-    RowBorders rowBorders_;
-    QList<QList<CellMerge>> tableMerges_;
+    QList<OpenTable> tables_; // from the outermost to the one the text goes to
+    std::array<RowDefinition, maxTableDepth + 1> rowDefinitions_; // by depth, from 1
 };
 
 } // namespace

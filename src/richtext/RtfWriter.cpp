@@ -126,13 +126,24 @@ private:
         for (auto it = frame->begin(); !it.atEnd(); ++it) {
             if (const QTextFrame* child = it.currentFrame()) {
                 if (const auto* table = qobject_cast<const QTextTable*>(child))
-                    writeTable(*table);
+                    writeTable(*table, 1);
                 else
                     writeFrame(child);
-            } else {
-                writeParagraph(it.currentBlock(), false, QStringLiteral("\\par"));
+            } else if (!onlyHoldsPlaceForTable(frame->begin(), it)) {
+                writeParagraph(it.currentBlock(), 0, QStringLiteral("\\par"));
             }
         }
+    }
+
+    // The editor keeps a paragraph before a table that starts a text or a cell; left empty, it
+    // is no paragraph of the text, and the table comes first.
+    static bool onlyHoldsPlaceForTable(const QTextFrame::iterator& first,
+                                       const QTextFrame::iterator& it) {
+        if (it != first || it.currentBlock().length() > 1)
+            return false;
+        auto next = it;
+        ++next;
+        return !next.atEnd() && qobject_cast<const QTextTable*>(next.currentFrame());
     }
 
     // Text: ASCII as it stands, the rest as \uN with a code page 1252 byte or "?" after it.
@@ -172,15 +183,21 @@ private:
                QString::number(uchar(byte.at(0)), 16).rightJustified(2, u'0');
     }
 
-    void writeParagraph(const QTextBlock& block, bool inTable, const QString& end) {
+    // A paragraph `tableDepth` tables deep (0 outside tables).
+    void writeParagraph(const QTextBlock& block, int tableDepth, const QString& end) {
         body_ += QStringLiteral("\\pard");
-        if (inTable)
+        if (tableDepth > 0)
             body_ += QStringLiteral("\\intbl");
+        if (tableDepth > 1)
+            body_ += controlWord(u"itap", tableDepth);
         body_ += paragraphProperties(block);
         if (const QTextList* list = block.textList())
             body_ += listText(list, block);
         writeRuns(block);
-        body_ += end + QLatin1Char('\n');
+        // A section break ends its paragraph itself.
+        if (end != u"\\par" || !RtfKept::endsWithSectionBreak(block))
+            body_ += end;
+        body_ += QLatin1Char('\n');
     }
 
     QString paragraphProperties(const QTextBlock& block) {
@@ -243,7 +260,8 @@ private:
     // The label as text, for readers that do not know list tables.
     QString listText(const QTextList* list, const QTextBlock& block) {
         const QTextListFormat::Style style = list->format().style();
-        const QString label = isNumbered(style) ? list->itemText(block) : QString(bulletOf(style));
+        const QString label =
+            isNumbered(style) ? RtfKept::numberedItemLabel(*list, block) : QString(bulletOf(style));
         return QStringLiteral("{\\listtext\\pard\\plain ") + escaped(label) +
                QStringLiteral("\\tab}");
     }
@@ -385,7 +403,9 @@ private:
         body_ += QString::fromLatin1(lines) + QLatin1Char('}');
     }
 
-    void writeTable(const QTextTable& table) {
+    // A table `depth` deep: the outermost defines each row before and after its cells, a
+    // nested one after them, where it ends the row with \nestrow.
+    void writeTable(const QTextTable& table, int depth) {
         const QList<int> edges = cellEdges(table);
         for (int row = 0; row < table.rows(); ++row) {
             QString definition =
@@ -394,10 +414,15 @@ private:
             for (int column = 0; column < table.columns(); ++column)
                 definition +=
                     cellDefinition(table, row, column) + controlWord(u"cellx", edges.at(column));
-            body_ += definition + QLatin1Char('\n');
+            if (depth == 1)
+                body_ += definition + QLatin1Char('\n');
             for (int column = 0; column < table.columns(); ++column)
-                writeCell(table, row, column);
-            body_ += definition + QStringLiteral("\\row\n");
+                writeCell(table, row, column, depth);
+            if (depth == 1)
+                body_ += definition + QStringLiteral("\\row\n");
+            else
+                body_ += QStringLiteral("{\\*\\nesttableprops") + definition +
+                         QStringLiteral("\\nestrow}{\\nonesttables\\par}\n");
         }
     }
 
@@ -423,19 +448,26 @@ private:
         return definition;
     }
 
-    // Nested tables are written as the paragraphs of their cells.
-    void writeCell(const QTextTable& table, int row, int column) {
+    // A cell's paragraphs and tables; its last paragraph ends the cell.
+    void writeCell(const QTextTable& table, int row, int column, int depth) {
+        const QString cellEnd =
+            depth == 1 ? QStringLiteral("\\cell") : QStringLiteral("\\nestcell");
         const QTextTableCell cell = table.cellAt(row, column);
         if (cell.row() != row || cell.column() != column) {
-            body_ += QStringLiteral("\\pard\\intbl\\cell\n");
+            body_ += QStringLiteral("\\pard\\intbl") +
+                     (depth > 1 ? controlWord(u"itap", depth) : QString()) + cellEnd +
+                     QLatin1Char('\n');
             return;
         }
-        const int last = cell.lastPosition();
-        for (QTextBlock block = document_.findBlock(cell.firstPosition());
-             block.isValid() && block.position() <= last; block = block.next()) {
-            const bool lastBlock = block.position() + block.length() > last;
-            writeParagraph(block, true,
-                           lastBlock ? QStringLiteral("\\cell") : QStringLiteral("\\par"));
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (const auto* nested = qobject_cast<const QTextTable*>(it.currentFrame())) {
+                writeTable(*nested, depth + 1);
+            } else if (!it.currentFrame() && !onlyHoldsPlaceForTable(cell.begin(), it)) {
+                auto next = it;
+                ++next;
+                writeParagraph(it.currentBlock(), depth,
+                               next.atEnd() ? cellEnd : QStringLiteral("\\par"));
+            }
         }
     }
 
@@ -533,9 +565,7 @@ private:
         QString numbers;
         if (isNumbered(style)) {
             const QString prefix = format.numberPrefix();
-            const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix)
-                                       ? format.numberSuffix()
-                                       : QStringLiteral("."); // what Qt shows when none is set
+            const QString suffix = RtfKept::listNumberSuffix(format);
             text = byteEscape(int(prefix.size() + suffix.size() + 1)) + escaped(prefix) +
                    byteEscape(level) + escaped(suffix);
             numbers = byteEscape(int(prefix.size()) + 1);
@@ -543,7 +573,8 @@ private:
             text = byteEscape(1) + escaped(QString(bulletOf(style)));
         }
         return QStringLiteral("{\\listlevel") + controlWord(u"levelnfc", nfc) +
-               controlWord(u"levelnfcn", nfc) + QStringLiteral("\\leveljc0\\levelstartat1") +
+               controlWord(u"levelnfcn", nfc) + QStringLiteral("\\leveljc0") +
+               controlWord(u"levelstartat", RtfKept::listStart(format)) +
                QStringLiteral("{\\leveltext ") + text + QStringLiteral(";}{\\levelnumbers ") +
                numbers + QStringLiteral(";}") + controlWord(u"fi", -360) +
                controlWord(u"li", 720 * (level + 1)) + QStringLiteral("}");

@@ -1,30 +1,20 @@
 #include "WmfPicture.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
+#include "MetafileCanvas.h"
+
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int maxRecords = 20000;    // enough for any drawing a word processor holds
-constexpr int maxSavedStates = 64;   // SaveDC without RestoreDC
-constexpr int maxObjects = 4096;     // pens, brushes and fonts alive at once
 constexpr int maxSide = 2048;        // pixels the picture is drawn at, at most
 constexpr qsizetype headerSize = 18; // the metafile header
 constexpr qsizetype placeableSize = 22;
 constexpr quint32 placeableKey = 0x9AC6CDD7;
-
-quint32 littleEndian(QByteArrayView bytes, qsizetype at, int size) {
-    quint32 value = 0;
-    if (at < 0 || at + size > bytes.size())
-        return 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | uchar(bytes[at + i]);
-    return value;
-}
 
 // The parameters of one record, read as 16-bit words; anything past their end reads as 0.
 class Params {
@@ -58,70 +48,20 @@ private:
     QByteArrayView bytes_;
 };
 
-struct GdiObject {
-    enum class Kind { Free, Pen, Brush, Font, Other };
-    Kind kind = Kind::Free;
-    QPen pen;
-    QBrush brush;
-    QFont font;
-};
-
-struct DrawingState {
-    QPen pen{QBrush(Qt::black), 0};
-    QBrush brush{Qt::white};
-    QFont font;
-    QColor textColor{Qt::black};
-    int textAlign = 0;
-    Qt::FillRule fillRule = Qt::OddEvenFill;
-    QPointF windowOrigin;
-    QSizeF windowExtent{0, 0}; // none yet: nothing can be drawn
-    QPointF position;
-};
-
 QPen penOf(const Params& params) {
-    const int style = params.word(0) & 0x0f;
-    if (style == 5)
-        return Qt::NoPen;
-    QPen pen(params.color(3));
-    pen.setWidthF(std::clamp<int>(params.value(1), 0, 10000));
-    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
-                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
-                                          Qt::SolidLine};
-    pen.setStyle(style < 7 ? styles[style] : Qt::SolidLine);
-    return pen;
+    return gdiPen(params.word(0), params.value(1), params.color(3));
 }
 
 QBrush brushOf(const Params& params) {
-    switch (params.word(0)) {
-    case 0:
-        return QBrush(params.color(1));
-    case 1:
-        return Qt::NoBrush;
-    case 2: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
-                                                 Qt::FDiagPattern, Qt::BDiagPattern,
-                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
-        const quint16 hatch = params.word(3);
-        return QBrush(params.color(1), hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
-    }
-    default:
-        return QBrush(Qt::gray);
-    }
+    return gdiBrush(params.word(0), params.color(1), params.word(3));
 }
 
-// The font's height is in the metafile's units, which the painter's transformation scales.
 QFont fontOf(const Params& params) {
-    QFont font;
     const QByteArrayView face = params.bytes(18, 32);
-    font.setFamily(
+    return gdiFont(
+        params.value(0), params.value(4), params.byte(10) != 0, params.byte(11) != 0,
+        params.byte(12) != 0,
         QString::fromLatin1(face.data(), std::find(face.begin(), face.end(), '\0') - face.begin()));
-    const int height = std::abs(int(params.value(0)));
-    font.setPixelSize(std::clamp(height > 0 ? height : 12, 1, 20000));
-    font.setWeight(params.value(4) >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(params.byte(10) != 0);
-    font.setUnderline(params.byte(11) != 0);
-    font.setStrikeOut(params.byte(12) != 0);
-    return font;
 }
 
 QPolygonF polygonOf(const Params& params, int at, int count) {
@@ -136,16 +76,11 @@ QPolygonF polygonOf(const Params& params, int at, int count) {
 class WmfPlayer {
 public:
     WmfPlayer(QImage* image, int objects)
-        : painter_(image)
-        , size_(image->size()) {
-        objects_.resize(std::clamp(objects, 0, maxObjects));
-        painter_.setRenderHint(QPainter::Antialiasing);
-        painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    }
+        : canvas_(image, objects) {}
 
     void setWindow(QRectF window) {
-        state_.windowOrigin = window.topLeft();
-        state_.windowExtent = window.size();
+        canvas_.state().windowOrigin = window.topLeft();
+        canvas_.state().windowExtent = window.size();
     }
 
     void play(quint16 function, const Params& params) {
@@ -153,73 +88,68 @@ public:
             handleDrawingRecord(function, params);
     }
 
-    bool drewAnything() const { return drew_; }
+    bool drewAnything() const { return canvas_.drewAnything(); }
 
 private:
     bool handleStateRecord(quint16 function, const Params& params) {
+        DrawingState& state = canvas_.state();
         switch (function) {
         case 0x020B: // SetWindowOrg
-            state_.windowOrigin = params.pointYX(0);
+            state.windowOrigin = params.pointYX(0);
             break;
         case 0x020C: // SetWindowExt
-            state_.windowExtent = QSizeF(params.value(1), params.value(0));
+            state.windowExtent = QSizeF(params.value(1), params.value(0));
             break;
         case 0x0209: // SetTextColor
-            state_.textColor = params.color(0);
+            state.textColor = params.color(0);
             break;
         case 0x012E: // SetTextAlign
-            state_.textAlign = params.word(0);
+            state.textAlign = params.word(0);
             break;
         case 0x0106: // SetPolyFillMode
-            state_.fillRule = params.word(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            state.fillRule = params.word(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
             break;
         case 0x0214: // MoveTo
-            state_.position = params.pointYX(0);
+            state.position = params.pointYX(0);
             break;
         case 0x001E: // SaveDC
-            if (saved_.size() < maxSavedStates)
-                saved_.append(state_);
+            canvas_.save();
             break;
-        case 0x0127: // RestoreDC: a negative number counts back, a positive one is absolute
-            restoreState(params.value(0));
+        case 0x0127: // RestoreDC
+            canvas_.restore(params.value(0));
+            break;
+        case 0x0416: // IntersectClipRect
+            if (const std::optional<QTransform> transform = toPicture())
+                canvas_.intersectClip(params.rectangleBRTL(0), *transform);
             break;
         default:
             return false;
         }
         return true;
-    }
-
-    void restoreState(int which) {
-        const qsizetype index = which < 0 ? saved_.size() + which : qsizetype(which) - 1;
-        if (which == 0 || index < 0 || index >= saved_.size())
-            return;
-        state_ = saved_.at(index);
-        saved_.resize(index);
     }
 
     bool handleObjectRecord(quint16 function, const Params& params) {
         switch (function) {
         case 0x02FA: // CreatePenIndirect
-            addObject({GdiObject::Kind::Pen, penOf(params), {}, {}});
+            canvas_.addObject({GdiObject::Kind::Pen, penOf(params), {}, {}});
             break;
         case 0x02FC: // CreateBrushIndirect
-            addObject({GdiObject::Kind::Brush, {}, brushOf(params), {}});
+            canvas_.addObject({GdiObject::Kind::Brush, {}, brushOf(params), {}});
             break;
         case 0x02FB: // CreateFontIndirect
-            addObject({GdiObject::Kind::Font, {}, {}, fontOf(params)});
+            canvas_.addObject({GdiObject::Kind::Font, {}, {}, fontOf(params)});
             break;
         case 0x00F7: // CreatePalette
         case 0x01F9: // CreatePatternBrush
         case 0x0142: // DibCreatePatternBrush
         case 0x06FF: // CreateRegion
-            addObject({GdiObject::Kind::Other, {}, {}, {}});
+            canvas_.addObject({GdiObject::Kind::Other, {}, {}, {}});
             break;
         case 0x012D: // SelectObject
-            selectObject(params.word(0));
+            canvas_.selectObject(params.word(0));
             break;
         case 0x01F0: // DeleteObject
-            if (params.word(0) < objects_.size())
-                objects_[params.word(0)] = GdiObject();
+            canvas_.deleteObject(params.word(0));
             break;
         default:
             return false;
@@ -227,52 +157,33 @@ private:
         return true;
     }
 
-    // An object takes the first free place of the table; one for which there is none is lost.
-    void addObject(const GdiObject& object) {
-        const auto free = std::find_if(objects_.begin(), objects_.end(), [](const GdiObject& o) {
-            return o.kind == GdiObject::Kind::Free;
-        });
-        if (free != objects_.end())
-            *free = object;
-    }
-
-    void selectObject(quint16 index) {
-        if (index >= objects_.size())
-            return;
-        const GdiObject& object = objects_.at(index);
-        if (object.kind == GdiObject::Kind::Pen)
-            state_.pen = object.pen;
-        else if (object.kind == GdiObject::Kind::Brush)
-            state_.brush = object.brush;
-        else if (object.kind == GdiObject::Kind::Font)
-            state_.font = object.font;
-    }
-
     void handleDrawingRecord(quint16 function, const Params& params) {
-        if (!startDrawing())
+        if (!canvas_.startDrawing(toPicture()))
             return;
+        DrawingState& state = canvas_.state();
+        QPainter& painter = canvas_.painter();
         switch (function) {
         case 0x0213: { // LineTo
             const QPointF to = params.pointYX(0);
-            painter_.drawLine(state_.position, to);
-            state_.position = to;
+            painter.drawLine(state.position, to);
+            state.position = to;
             break;
         }
         case 0x041B: // Rectangle
-            painter_.drawRect(params.rectangleBRTL(0));
+            painter.drawRect(params.rectangleBRTL(0));
             break;
         case 0x0418: // Ellipse
-            painter_.drawEllipse(params.rectangleBRTL(0));
+            painter.drawEllipse(params.rectangleBRTL(0));
             break;
         case 0x061C: // RoundRect: corner height and width, then the rectangle
-            painter_.drawRoundedRect(params.rectangleBRTL(2), params.value(1) / 2.0,
-                                     params.value(0) / 2.0);
+            painter.drawRoundedRect(params.rectangleBRTL(2), params.value(1) / 2.0,
+                                    params.value(0) / 2.0);
             break;
         case 0x0324: // Polygon
-            painter_.drawPolygon(polygonOf(params, 1, params.word(0)), state_.fillRule);
+            painter.drawPolygon(polygonOf(params, 1, params.word(0)), state.fillRule);
             break;
         case 0x0325: // Polyline
-            painter_.drawPolyline(polygonOf(params, 1, params.word(0)));
+            painter.drawPolyline(polygonOf(params, 1, params.word(0)));
             break;
         case 0x0538: // PolyPolygon
             drawPolyPolygon(params);
@@ -300,27 +211,25 @@ private:
         default:
             return;
         }
-        drew_ = true;
+        canvas_.markDrawn();
     }
 
     // Sets the painter for the current state; false while the window has no extent.
-    bool startDrawing() {
-        const QSizeF extent = state_.windowExtent;
+    // The window to the picture's pixels; none while the window has no extent.
+    std::optional<QTransform> toPicture() const {
+        const DrawingState& state = canvas_.state();
+        const QSizeF extent = state.windowExtent;
         if (extent.width() == 0 || extent.height() == 0)
-            return false;
-        painter_.setTransform(
-            QTransform::fromTranslate(-state_.windowOrigin.x(), -state_.windowOrigin.y()) *
-            QTransform::fromScale(size_.width() / extent.width(),
-                                  size_.height() / extent.height()));
-        painter_.setPen(state_.pen);
-        painter_.setBrush(state_.brush);
-        return true;
+            return std::nullopt;
+        return QTransform::fromTranslate(-state.windowOrigin.x(), -state.windowOrigin.y()) *
+               QTransform::fromScale(canvas_.size().width() / extent.width(),
+                                     canvas_.size().height() / extent.height());
     }
 
     void drawPolyPolygon(const Params& params) {
         const int polygons = std::min<int>(params.word(0), params.words() - 1);
         QPainterPath path;
-        path.setFillRule(state_.fillRule);
+        path.setFillRule(canvas_.state().fillRule);
         int at = 1 + polygons;
         for (int i = 0; i < polygons && at < params.words(); ++i) {
             const QPolygonF polygon = polygonOf(params, at, params.word(1 + i));
@@ -328,53 +237,28 @@ private:
             path.closeSubpath();
             at += 2 * int(polygon.size());
         }
-        painter_.drawPath(path);
+        canvas_.painter().drawPath(path);
     }
 
     void drawText(QPointF at, QByteArrayView bytes) {
-        const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-        painter_.setFont(state_.font);
-        painter_.setPen(state_.textColor);
-        const QFontMetricsF metrics(state_.font);
-        const int horizontal = state_.textAlign & 0x06;
-        if (horizontal == 6) // TA_CENTER
-            at.rx() -= metrics.horizontalAdvance(text) / 2;
-        else if (horizontal == 2) // TA_RIGHT
-            at.rx() -= metrics.horizontalAdvance(text);
-        const int vertical = state_.textAlign & 0x18;
-        if (vertical == 0) // TA_TOP
-            at.ry() += metrics.ascent();
-        else if (vertical == 8) // TA_BOTTOM
-            at.ry() -= metrics.descent();
-        painter_.drawText(at, text);
+        canvas_.drawText(at, QString::fromLatin1(bytes.constData(), bytes.size()));
     }
 
     void drawBitmap(const Params& params, int source, int destination, int bitmap) {
-        const QImage image = imageFromDib(params.bytesFromWord(bitmap));
-        if (image.isNull())
-            return;
         const QRectF from(params.value(source + 3), params.value(source + 2),
                           params.value(source + 1), params.value(source));
         const QRectF to(params.value(destination + 3), params.value(destination + 2),
                         params.value(destination + 1), params.value(destination));
-        painter_.drawImage(to, image, from.isValid() ? from : QRectF(image.rect()));
+        canvas_.drawBitmap(to, params.bytesFromWord(bitmap), from);
     }
 
     void drawBitBlt(const Params& params) {
-        const QImage image = imageFromDib(params.bytesFromWord(8));
-        if (image.isNull())
-            return;
         const QRectF to(params.value(7), params.value(6), params.value(5), params.value(4));
-        painter_.drawImage(to, image,
+        canvas_.drawBitmap(to, params.bytesFromWord(8),
                            QRectF(params.value(3), params.value(2), to.width(), to.height()));
     }
 
-    QPainter painter_;
-    QSize size_;
-    DrawingState state_;
-    QList<DrawingState> saved_;
-    QList<GdiObject> objects_;
-    bool drew_ = false;
+    MetafileCanvas canvas_;
 };
 
 // Plays the records that follow the header onto `image`; false when none drew anything.

@@ -134,7 +134,7 @@ QString fullTextValues(const TableLayout& table) {
         const ColumnLayout* c = table.findColumn(name);
         const QString column = quoteIdentifier(name);
         values << (c && c->type == ColumnType::Memo
-                       ? QStringLiteral("rtf_plain_text(%1)").arg(column)
+                       ? QStringLiteral("rtf_search_text(%1)").arg(column)
                        : column);
     }
     return values.join(QStringLiteral(", "));

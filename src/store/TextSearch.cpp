@@ -174,9 +174,10 @@ bool looksLikeRtf(std::string_view text) {
     return text.starts_with("{\\rtf");
 }
 
+// The text of a Note body as the editor's text export gives it, footnotes included.
 QByteArray plainTextUtf8(std::string_view text) {
     const QString rtf = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return rtfToPlainText(rtf).toUtf8();
+    return rtfToTextWithFootnotes(rtf).toUtf8();
 }
 
 void textSearchFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -312,9 +313,9 @@ void registerTextSearch(Database& db) {
                                      nullptr, nullptr, nullptr),
           "textsearch");
     check(db,
-          sqlite3_create_function_v2(handle, "rtf_plain_text", 1, flags, nullptr, plainTextFunction,
-                                     nullptr, nullptr, nullptr),
-          "rtf_plain_text");
+          sqlite3_create_function_v2(handle, "rtf_search_text", 1, flags, nullptr,
+                                     plainTextFunction, nullptr, nullptr, nullptr),
+          "rtf_search_text");
     fts5_api* api = fullTextApi(handle);
     if (!api) {
         throw SqlError(SQLITE_ERROR,

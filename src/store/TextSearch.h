@@ -20,7 +20,8 @@ struct TableLayout;
 //   WHAT WHEN WHICH WHY WILL are not words.
 // A value matches a text when every word of the value occurs among the words of the text; a
 // value word ending in '*' matches any word it begins. A value without words matches nothing.
-// Rich text (RTF) is searched as its plain text, never as its markup.
+// Rich text (RTF) is searched as the text export gives it (its footnotes after its text), never
+// as its markup.
 
 struct TextSearchTerm {
     QString word;
@@ -44,6 +45,8 @@ QString fullTextQuery(const std::vector<TextSearchTerm>& terms, const QStringLis
 QString fullTextCondition(const TableLayout& table);
 
 // Registers on the connection what the tables and statements rely on: the SQL function
-// textsearch(value, text), the full-text tokenizer "pelmar" and rtf_plain_text(text), which
-// gives the plain text of RTF and returns any other text unchanged.
+// textsearch(value, text), the full-text tokenizer "pelmar" and rtf_search_text(text), which
+// gives the text of RTF that the search reads (its footnotes after its text) and returns any
+// other text unchanged. A full-text index made with an earlier function of another name is
+// rebuilt when the schema is checked, since its triggers then differ.
 void registerTextSearch(Database& db);

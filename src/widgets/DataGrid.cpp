@@ -367,14 +367,12 @@ DataGrid::DataGrid(QWidget* parent)
     groupBox_ = new GroupByBox(*this);
     setGroupBoxColor({});
     groupBox_->hide();
-    buildFilterPanel();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(groupBox_);
     layout->addWidget(view_, 1);
-    layout->addWidget(filterPanel_);
 
     groupBoxAction_ = new QAction(QStringLiteral("Show Group Box"), this);
     groupBoxAction_->setStatusTip(QStringLiteral("Display/hide the group box "));
@@ -403,6 +401,8 @@ void DataGrid::setContextMenu(QMenu* menu) {
             [this, menu](const QPoint& at) { menu->popup(view_->viewport()->mapToGlobal(at)); });
 }
 
+// The filter panel is built the first time it is shown: most grids never show it, and a window
+// holds many grids.
 void DataGrid::buildFilterPanel() {
     filterPanel_ = new QFrame;
     static_cast<QFrame*>(filterPanel_)->setFrameShape(QFrame::StyledPanel);
@@ -428,7 +428,8 @@ void DataGrid::buildFilterPanel() {
     layout->addWidget(filterColumn_);
     layout->addWidget(filterText_, 1);
     layout->addWidget(clear);
-    filterPanel_->hide();
+    static_cast<QVBoxLayout*>(this->layout())->addWidget(filterPanel_);
+    listFilterColumns();
 }
 
 // Dataset and columns
@@ -549,6 +550,13 @@ void DataGrid::applyColumnState() {
             view_->setColumnWidth(c, *width);
     }
     updateSortIndicator();
+    listFilterColumns();
+}
+
+// The filter panel offers the columns shown.
+void DataGrid::listFilterColumns() {
+    if (!filterColumn_ || !model_)
+        return;
     const QString filtered = filterColumn_->currentData().toString();
     filterColumn_->clear();
     for (int c = 0; c < model_->columnCount(); ++c) {
@@ -962,18 +970,22 @@ QString DataGrid::previewText(int row) const {
 // -----------------------------------------------------------------------------------------------
 
 void DataGrid::setFilterPanelVisible(bool visible) {
-    filterPanel_->setVisible(visible);
+    if (visible && !filterPanel_)
+        buildFilterPanel();
+    if (filterPanel_)
+        filterPanel_->setVisible(visible);
     filterPanelAction_->setText(visible ? QStringLiteral("Filter Panel Off")
                                         : QStringLiteral("Filter Panel On"));
     // A hidden panel filters nothing: the list would not say why rows are missing.
     if (!visible && panelFiltering_) {
-        filterText_->clear();
+        if (filterText_)
+            filterText_->clear();
         setColumnFilter({}, {});
     }
 }
 
 bool DataGrid::filterPanelVisible() const {
-    return !filterPanel_->isHidden();
+    return filterPanel_ && !filterPanel_->isHidden();
 }
 
 void DataGrid::toggleFilterPanel() {

@@ -144,6 +144,7 @@ private:
     friend class DataGridView;
     friend class DataGridDelegate;
     void buildFilterPanel();
+    void listFilterColumns();
     void setupColumns();
     QString headerCaption(int column) const;
     void fitCaptions(int first, int last);

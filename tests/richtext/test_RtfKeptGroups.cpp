@@ -1,8 +1,12 @@
+#include "richtext/BreakMarks.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -89,6 +93,31 @@ TEST(RtfKeptGroups, WhatTheEditorCannotShowIsKeptAndWrittenBackAsItCame) {
     EXPECT_TRUE(written.contains(QStringLiteral("Pearce family research")));
 }
 
+TEST(RtfKeptGroups, SectionBreaksKeepTheirDefinitionsUntilTheUserDeletesThem) {
+    const QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\sectd\\sbknone\\cols2{\\header H\\par}One\\par Two\\sect"
+                       "\\sectd\\sbkpage\\pgnstarts5\\linex0 Three\\par}");
+    QTextDocument document;
+    RtfReader::read(rtf, &document);
+    EXPECT_EQ(shownText(document), QStringLiteral("One\nTwo\nThree"));
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(QStringLiteral("\\sectd\\sbknone\\cols2\n{\\header H\\par}")))
+        << written.toStdString();
+    EXPECT_TRUE(
+        written.contains(QStringLiteral("Two}\\sect\\sectd\\sbkpage\\pgnstarts5\\linex0\n")))
+        << written.toStdString();
+    EXPECT_EQ(rtfToPlainText(written), QStringLiteral("One\nTwo\nThree"));
+    QTextDocument copy;
+    RtfReader::read(written, &copy);
+    EXPECT_EQ(RtfWriter::write(copy), written);
+
+    QTextCursor sectionBreak = document.find(QString(QChar::ObjectReplacementCharacter));
+    sectionBreak.removeSelectedText();
+    const QString joined = RtfWriter::write(document);
+    EXPECT_FALSE(joined.contains(QStringLiteral("\\sect\\"))) << joined.toStdString();
+    EXPECT_EQ(rtfToPlainText(joined), QStringLiteral("One\nTwo\nThree")); // a paragraph break stays
+}
+
 TEST(RtfKeptGroups, AFootnoteMarkShowsItsNumberAndItsFootnoteAsTip) {
     QTextDocument document;
     RtfReader::read(wordProcessorText, &document);
@@ -167,4 +196,34 @@ TEST(RtfKeptGroups, TheTextWithFootnotesListsThemAfterTheText) {
     EXPECT_EQ(rtfToTextWithFootnotes(wordProcessorText),
               u"Born 1850[1], baptised Nether Stowey.\n\n[1] Parish register p. 12."_qs);
     EXPECT_EQ(rtfToPlainText(wordProcessorText), u"Born 1850, baptised Nether Stowey."_qs);
+}
+
+// A page break is drawn as a line above the paragraph that starts the page and a section break
+// below the paragraph that ends the section; other paragraphs have none.
+TEST(RtfKeptGroups, PageAndSectionBreaksAreDrawnWhereTheyStand) {
+    QTextDocument document;
+    RtfReader::read(QStringLiteral("{\\rtf1\\ansi One\\par\\page Two\\sect Three\\par Four\\par}"),
+                    &document);
+    document.setTextWidth(400);
+    QImage image(400, int(document.size().height()) + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawBreakMarks(painter, document, 0, {}, image.height());
+    painter.end();
+    const auto markedRows = [&] {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            int grey = 0;
+            for (int x = 0; x < 200; ++x)
+                grey += image.pixel(x, y) == qRgb(128, 128, 128) ? 1 : 0;
+            if (grey > 50) // a dashed line across the text
+                rows << y;
+        }
+        return rows;
+    };
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const QTextBlock two = document.find(QStringLiteral("Two")).block();
+    ASSERT_TRUE(two.isValid());
+    EXPECT_EQ(markedRows(), (QList<int>{int(layout->blockBoundingRect(two).top()) + 1,
+                                        int(layout->blockBoundingRect(two).bottom()) - 1}));
 }

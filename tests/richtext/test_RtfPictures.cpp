@@ -1,3 +1,4 @@
+#include "DocumentPictures.h"
 #include "EncodedImage.h"
 #include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfKeptPicture.h"
@@ -45,25 +46,6 @@ const QByteArray emf = QByteArray::fromHex("01000000"
                                            "14000000"
                                            "0000000010000000"
                                            "14000000");
-
-struct Picture {
-    QTextImageFormat format;
-    RtfKeptPicture kept;
-};
-
-QList<Picture> picturesOf(const QTextDocument& document) {
-    QList<Picture> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                pictures.append(
-                    {format.toImageFormat(),
-                     RtfKeptPicture::fromVariant(format.property(RtfKept::pictureProperty))});
-        }
-    }
-    return pictures;
-}
 
 QImage shownImage(const QTextDocument& document, const QTextImageFormat& format) {
     return QImage::fromData(
@@ -194,6 +176,51 @@ TEST(RtfPictures, ShownAsThemselvesOrAsAStandInSayingWhatTheyAre) {
 
 // Lying sizes, odd digits, binary data longer than the text and a picture joined to text by
 // nesting past the lexer's depth: read without harm, written and read again with the same text.
+// Cropping cuts the shown picture and its size, and the picture goes back whole with its
+// cropping; a negative crop (a margin) is shown without the margin.
+TEST(RtfPictures, CroppedPicturesShowTheirKeptPart) {
+    QImage halves(4, 2, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 2; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            halves.setPixelColor(x, y, Qt::blue);
+    const QByteArray png = pngBytes(halves);
+    const auto read = [&](const char* crop) {
+        QTextDocument document;
+        RtfReader::read(QStringLiteral("{\\rtf1 {\\pict\\pngblip\\picw4\\pich2\\picwgoal600"
+                                       "\\pichgoal300%1 %2}}")
+                            .arg(QString::fromLatin1(crop), QString::fromLatin1(png.toHex())),
+                        &document);
+        const QList<Picture> pictures = picturesOf(document);
+        EXPECT_EQ(pictures.size(), 1);
+        return std::pair(pictures.value(0), shownImage(document, pictures.value(0).format));
+    };
+    const auto [right, rightImage] = read("\\piccropl300");
+    EXPECT_EQ(right.format.width(), 20.0);
+    EXPECT_EQ(right.format.height(), 20.0);
+    EXPECT_EQ(rightImage.size(), QSize(2, 2));
+    EXPECT_EQ(rightImage.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(right.kept.data, png);
+    EXPECT_TRUE(right.kept.group.contains(u"\\piccropl300"_qs));
+
+    const auto [margin, marginImage] = read("\\piccropl-300\\piccropt-5000");
+    EXPECT_EQ(margin.format.width(), 40.0);
+    EXPECT_EQ(marginImage.size(), QSize(4, 2));
+
+    // Resized by the user, a cropped picture is written with goal sizes that give the new size
+    // once cropped again.
+    QTextImageFormat resized = right.format;
+    resized.setWidth(30);
+    resized.setHeight(30);
+    QTextDocument document;
+    QTextCursor(&document).insertImage(resized);
+    QTextDocument again;
+    RtfReader::read(RtfWriter::write(document), &again);
+    ASSERT_EQ(picturesOf(again).size(), 1);
+    EXPECT_EQ(picturesOf(again).value(0).format.width(), 30.0);
+    EXPECT_EQ(picturesOf(again).value(0).format.height(), 30.0);
+}
+
 TEST(RtfPictures, HostilePicturesLoseNoText) {
     const QString deep = QString(RtfLexer::maxDepth, u'{');
     const QString cases[] = {

@@ -59,6 +59,9 @@ const PlainTextCase plainTextCases[] = {
     {"SymbolFontGlyphsAreTheirCharacters",
      "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}}\\f1 abg\\'b0\\u-3913?\\f0 ab\\plain c}",
      u"\u03b1\u03b2\u03b3\u00b0\u2022abc"},
+    {"WingdingsGlyphsAreTheirCharacters",
+     "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Wingdings;}}\\f1\\'fc\\'a7J\\u-3880?\\'fb\\f0 J}",
+     u"\u2713\u25aa\u263a\u2b9a\U0001F5F6J"},
     {"MacJapaneseFontCharset",
      "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fcharset78 X;}}\\f0 \\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par}",
      u"\u306f\u3058\u3081\u306b"},
@@ -67,6 +70,19 @@ const PlainTextCase plainTextCases[] = {
     {"DoubleByteCodePage", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0\\'83\\'4e\\'83N}",
      u"\u30af\u30af"},
     {"LiteralHighBytesAreCodePageBytes", "{\\rtf1\\ansicpg1251 \xc0}", u"\u0410"},
+    // One characteristic letter of every code page read from the program's own tables, and of
+    // the double-byte pages read through the converters.
+    {"CodePagesOfTheirOwn",
+     "{\\rtf1{\\fonttbl{\\f0\\fcharset238 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset161 C;}"
+     "{\\f3\\fcharset162 D;}{\\f4\\fcharset177 E;}{\\f5\\fcharset178 F;}{\\f6\\fcharset186 G;}"
+     "{\\f7\\fcharset163 H;}{\\f8\\fcharset254 I;}{\\f9\\fcharset255 J;}{\\f10\\fcharset77 K;}}"
+     "\\f0\\'8a\\f1\\'c0\\f2\\'c1\\f3\\'d0\\f4\\'e0\\f5\\'c7\\f6\\'c0\\f7\\'d2\\f8\\'82\\f9\\'9b"
+     "\\f10\\'8e}",
+     u"\u0160\u0410\u0391\u011e\u05d0\u0627\u0104\u0309\u00e9\u00f8\u00e9"},
+    {"DoubleBytePagesOfTheConverters",
+     "{\\rtf1{\\fonttbl{\\f0\\fcharset128 A;}{\\f1\\fcharset134 B;}{\\f2\\fcharset129 C;}"
+     "{\\f3\\fcharset136 D;}}\\f0\\'82\\'a0\\f1\\'c4\\'e3\\f2\\'c7\\'d1\\f3\\'a4\\'a4}",
+     u"\u3042\u4f60\ud55c\u4e2d"},
     {"DestinationsSkipped",
      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}"
      "{\\info{\\title T}{\\author A}}{\\*\\generator G;}{\\header H}{\\footer F}"

@@ -1,6 +1,8 @@
 #include "EncodedImage.h"
+#include "richtext/RtfKeptGroup.h"
 #include "richtext/RtfPlainText.h"
 #include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "support/DocumentDump.h"
 #include "support/Interop.h"
 
@@ -191,6 +193,51 @@ TEST(RtfReader, ListLevelsRestartAndShowTheNumbersAbove) {
               (QStringList{u"1."_qs, u"1.a."_qs, u"1.b."_qs, u"2."_qs, u"2.a."_qs}));
 }
 
+// A list may start at another number than 1, in its definition or in the override a paragraph
+// names; the numbers of the levels above count from there too.
+TEST(RtfReader, ListsStartWhereTheTextSays) {
+    const QString text =
+        rtf("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'"
+            "02\\'00.;}}"
+            "{\\listlevel\\levelnfc4{\\leveltext\\'04\\'00.\\'01.;}}\\listid1}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid1"
+            "\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls2}}"
+            "\\pard\\ls1\\ilvl0 One\\par\\pard\\ls1\\ilvl1 One-a\\par\\pard\\ls1\\ilvl0 Two\\par"
+            "\\pard\\ls2\\ilvl0 Seven\\par}");
+    QTextDocument document;
+    RtfReader::read(text, &document);
+    const auto shownLabel = [&](const char* item) {
+        const QTextBlock block = blockWith(document, QString::fromLatin1(item));
+        return block.textList() ? RtfKept::numberedItemLabel(*block.textList(), block) : QString();
+    };
+    EXPECT_EQ(shownLabel("One"), QStringLiteral("3."));
+    EXPECT_EQ(shownLabel("One-a"), QStringLiteral("3.a."));
+    EXPECT_EQ(shownLabel("Two"), QStringLiteral("4."));
+    EXPECT_EQ(shownLabel("Seven"), QStringLiteral("7."));
+
+    const QString written = RtfWriter::write(document);
+    EXPECT_TRUE(written.contains(QStringLiteral("\\levelstartat3"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\\levelstartat7"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("{\\listtext\\pard\\plain 4.\\tab}")))
+        << written.toStdString();
+    QTextDocument copy;
+    RtfReader::read(written, &copy);
+    EXPECT_EQ(dumpDocument(copy), dumpDocument(document));
+}
+
+// Symbol and Wingdings text becomes the characters its glyphs stand for, shown in the text's
+// font: the glyph font would show other characters, or none.
+TEST(RtfReader, GlyphFontsShowTheirCharactersInTheTextFont) {
+    QTextDocument document;
+    RtfReader::read(rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}"
+                        "{\\f2\\fcharset2 Wingdings;}}\\f0 x{\\f1 a}{\\f2\\'fc}}"),
+                    &document);
+    EXPECT_EQ(document.toPlainText(), QString::fromUtf16(u"x\u03b1\u2713"));
+    for (const char16_t* text : {u"\u03b1", u"\u2713"})
+        EXPECT_EQ(formatOf(document, QString::fromUtf16(text)).fontFamilies().toStringList(),
+                  QStringList{u"Arial"_qs});
+}
+
 TEST(RtfReader, Tables) {
     QTextDocument document;
     RtfReader::read(rtf("{\\rtf1 before\\par"
@@ -217,6 +264,40 @@ TEST(RtfReader, Tables) {
     EXPECT_EQ(table->format().columnWidthConstraints().value(2).rawValue(), 100);
     EXPECT_EQ(QTextCursor(blockWith(document, QStringLiteral("before")).next()).currentTable(),
               table); // no empty paragraph between
+    EXPECT_EQ(QTextCursor(blockWith(document, QStringLiteral("after"))).currentTable(), nullptr);
+}
+
+// As word processors write a table in a cell: the nested rows' paragraphs carry \itap2, and
+// each nested row is defined and ended after its cells.
+TEST(RtfReader, NestedTablesStayInTheirCells) {
+    QTextDocument document;
+    RtfReader::read(rtf("{\\rtf1\\trowd\\cellx4000\\cellx8000"
+                        "\\pard\\intbl\\itap1 intro\\par"
+                        "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                        "{\\*\\nesttableprops\\trowd\\brdrs\\cellx1000\\cellx3000\\nestrow}"
+                        "{\\nonesttables\\par}"
+                        "\\pard\\intbl\\itap2 c\\nestcell d\\nestcell"
+                        "{\\*\\nesttableprops\\trowd\\brdrs\\cellx1000\\cellx3000\\nestrow}"
+                        "{\\nonesttables\\par}"
+                        "\\pard\\intbl\\itap1 outro\\cell right\\cell"
+                        "{\\trowd\\cellx4000\\cellx8000\\row}\\pard after\\par}"),
+                    &document);
+    const QTextTable* outer =
+        QTextCursor(blockWith(document, QStringLiteral("intro"))).currentTable();
+    const QTextTable* inner = QTextCursor(blockWith(document, QStringLiteral("a"))).currentTable();
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner, outer);
+    EXPECT_EQ(inner->parentFrame(), outer);
+    EXPECT_EQ(outer->rows(), 1);
+    EXPECT_EQ(outer->columns(), 2);
+    EXPECT_EQ(inner->rows(), 2);
+    EXPECT_EQ(inner->columns(), 2);
+    EXPECT_EQ(inner->cellAt(blockWith(document, QStringLiteral("d")).position()).column(), 1);
+    EXPECT_EQ(inner->format().columnWidthConstraints().value(1).rawValue(), 2000 / 15.0);
+    EXPECT_GT(inner->format().border(), 0);
+    EXPECT_EQ(outer->cellAt(blockWith(document, QStringLiteral("outro")).position()).column(), 0);
+    EXPECT_EQ(outer->cellAt(blockWith(document, QStringLiteral("right")).position()).column(), 1);
     EXPECT_EQ(QTextCursor(blockWith(document, QStringLiteral("after"))).currentTable(), nullptr);
 }
 
@@ -278,7 +359,7 @@ TEST(RtfReader, TextOfOtherFormsAndDestinations) {
          u"nested shown\nnexty"},
         {"{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
          "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables\\par}\\cell\\row}",
-         u"\nx\ty\t\n"},
+         u"\n\nx\ny\n\n"}, // a table in a cell: its cells are paragraphs of their own
     };
     for (const Case& c : cases) {
         QTextDocument document;

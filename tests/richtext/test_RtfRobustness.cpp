@@ -205,6 +205,15 @@ TEST(RtfRobustness, HostileInputs) {
          QStringLiteral("kept")},
         {QStringLiteral("{\\rtf1{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt{\\field x}}}}"),
          QStringLiteral("x")},
+        // Tables nested past any word processor's depth, rows ended at depths never opened.
+        {QStringLiteral("{\\rtf1\\itap99999 a\\nestcell b\\nestcell\\nestrow\\itap3 c\\nestcell"
+                        "\\row\\nestrow\\itap-4 d\\cell") +
+             QStringLiteral("\\intbl\\itap16 e\\nestcell").repeated(2000) + QStringLiteral("}"),
+         QStringLiteral("abcd") + QString(2000, u'e')},
+        // A footnote inside a table inside a footnote, and section breaks without sections.
+        {QStringLiteral("{\\rtf1{\\footnote\\trowd\\cellx10\\intbl{\\footnote x}\\cell\\row}y"
+                        "\\sect\\sect\\sectd\\sectd\\sbkpage\\sect z}"),
+         QStringLiteral("yz")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf.left(60).toStdString());

@@ -168,6 +168,49 @@ TEST(RtfRoundTrip, TablesWithMergedCellsAndParagraphs) {
     expectRoundTrip(document);
 }
 
+TEST(RtfRoundTrip, NestedTablesStayNested) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(4);
+    format.setCellSpacing(0);
+    format.setBorderCollapse(true);
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 200), QTextLength(QTextLength::FixedLength, 120)});
+    QTextTable* outer = cursor.insertTable(1, 2, format);
+    QTextCursor cell = outer->cellAt(0, 0).firstCursorPosition();
+    cell.insertText(QStringLiteral("intro"));
+    cell.insertBlock();
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 60), QTextLength(QTextLength::FixedLength, 80)});
+    QTextTable* inner = cell.insertTable(2, 2, format);
+    for (int i = 0; i < 4; ++i)
+        inner->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString(QChar(u'a' + i)));
+    QTextCursor deeper = inner->cellAt(1, 1).lastCursorPosition();
+    deeper.insertBlock();
+    deeper.insertTable(1, 1, format)
+        ->cellAt(0, 0)
+        .firstCursorPosition()
+        .insertText(QStringLiteral("deepest"));
+    cell = inner->lastCursorPosition();
+    cell.movePosition(QTextCursor::NextBlock);
+    cell.insertText(QStringLiteral("outro"));
+    outer->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("right"));
+    expectRoundTrip(document);
+
+    QTextDocument copy;
+    RtfReader::read(RtfWriter::write(document), &copy);
+    const auto tableOf = [&](const char* text) {
+        return QTextCursor(copy.find(QString::fromLatin1(text))).currentTable();
+    };
+    ASSERT_NE(tableOf("deepest"), nullptr);
+    EXPECT_EQ(tableOf("deepest")->parentFrame(), tableOf("d"));
+    EXPECT_EQ(tableOf("d")->parentFrame(), tableOf("outro"));
+    EXPECT_EQ(tableOf("outro"), tableOf("right"));
+    EXPECT_EQ(tableOf("outro")->parentFrame(), copy.rootFrame());
+}
+
 TEST(RtfRoundTrip, LinksAndPictures) {
     QTextDocument document;
     const QByteArray png = encodedImage("PNG", Qt::red, {8, 6});

@@ -21,7 +21,7 @@ QString blockText(const QTextBlock& block) {
     return text;
 }
 
-QString frameText(const QTextFrame* frame);
+QString contentText(QTextFrame::iterator it, bool inCell);
 
 // Cells separated by tabs and rows ended like paragraphs, as the plain text has them; a cell
 // that a merge covers is an empty cell there.
@@ -31,35 +31,28 @@ QString tableText(const QTextTable* table) {
         QStringList cells;
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
-            QStringList paragraphs;
-            if (cell.row() == row && cell.column() == column) {
-                for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                    if (it.currentFrame())
-                        paragraphs << frameText(it.currentFrame());
-                    else
-                        paragraphs << blockText(it.currentBlock());
-                }
-            }
-            cells << paragraphs.join(u'\n');
+            cells << (cell.row() == row && cell.column() == column ? contentText(cell.begin(), true)
+                                                                   : QString());
         }
         rows << cells.join(u'\t');
     }
     return rows.join(u'\n');
 }
 
-// The editor keeps a paragraph before and after each table, and between two tables; left empty,
-// these are no paragraphs of the text.
-QString frameText(const QTextFrame* frame) {
+// The editor keeps a paragraph before each table, and in the text around a table after it and
+// between two tables; left empty, these are no paragraphs of the text. In a cell, the paragraph
+// after a table is where the table's last row ends its line.
+QString contentText(QTextFrame::iterator it, bool inCell) {
     struct Part {
         QString text;
         bool table = false;
     };
     QList<Part> parts;
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+    for (; !it.atEnd(); ++it) {
         if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame()))
             parts.append({tableText(table), true});
         else if (it.currentFrame())
-            parts.append({frameText(it.currentFrame())});
+            parts.append({contentText(it.currentFrame()->begin(), false)});
         else
             parts.append({blockText(it.currentBlock())});
     }
@@ -67,14 +60,20 @@ QString frameText(const QTextFrame* frame) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const bool tableBefore = i > 0 && parts.at(i - 1).table;
         const bool tableAfter = i + 1 < parts.size() && parts.at(i + 1).table;
-        const bool edge = i == 0 || i + 1 == parts.size();
+        const bool first = i == 0;
+        const bool edge = first || i + 1 == parts.size();
         const bool structural =
             parts.at(i).text.isEmpty() && !parts.at(i).table &&
-            ((tableBefore && tableAfter) || (edge && (tableBefore || tableAfter)));
+            (inCell ? first && tableAfter
+                    : (tableBefore && tableAfter) || (edge && (tableBefore || tableAfter)));
         if (!structural)
             texts << parts.at(i).text;
     }
     return texts.join(u'\n');
+}
+
+QString frameText(const QTextFrame* frame) {
+    return contentText(frame->begin(), false);
 }
 
 struct AgreementCase {
@@ -138,10 +137,15 @@ const AgreementCase agreementCases[] = {
      " C\\cell\\row\\trowd\\clvmgf\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl D\\cell E\\cell"
      " F\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl\\cell G\\cell"
      " H\\cell\\row\\pard end}", u"A\t\tC\nD\tE\tF\n\tG\tH\nend"},
+    // A table in a cell ends its rows' lines, as any table does.
     {"NestedTable",
      "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
      "{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables\\par}"
-     "\\pard\\intbl\\itap1 z\\cell\\row\\pard end}", u"x\ty\tz\nend"},
+     "\\pard\\intbl\\itap1 z\\cell\\row\\pard end}", u"x\ty\nz\nend"},
+    {"NestedTableEndsItsCell",
+     "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap2 x\\nestcell"
+     "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables\\par}"
+     "\\pard\\intbl\\itap1\\cell w\\cell\\row\\pard end}", u"x\n\tw\nend"},
     {"BareNestedRow", "{\\rtf1 a\\nestcell b\\nestcell\\nestrow c}", u"a\tb\nc"},
     {"CellWithoutTableParagraphs", "{\\rtf1 a\\cell b\\cell\\row c}", u"a\tb\nc"},
     {"TableParagraphStartedBeforeIntbl",

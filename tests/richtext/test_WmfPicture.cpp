@@ -1,12 +1,11 @@
 #include "EncodedImage.h"
+#include "MetafileDrawing.h"
 #include "richtext/WmfPicture.h"
 
 #include <QImage>
 #include <QList>
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -74,25 +73,31 @@ const QList<Record> drawing = {
     {0x0B41, QList<quint16>{0x0020, 0x00CC, 2, 2, 0, 0, 45, 45, 55, 0} + dibWords(Qt::green)},
 };
 
-bool near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
-}
-
 } // namespace
 
 TEST(WmfPicture, DrawsShapesTextAndBitmapsOnItsWindow) {
     const QImage image = renderWmf(metafile(drawing), {200, 200});
+    expectTheTestDrawing(image);
+}
+
+TEST(WmfPicture, ClippingNarrowsTheDrawingUntilTheStateIsRestored) {
+    const QImage image = renderWmf(metafile({{0x020C, {100, 100}},      // SetWindowExt
+                                             {0x02FA, {5, 0, 0, 0, 0}}, // no pen
+                                             {0x012D, {0}},             // SelectObject
+                                             {0x001E, {}},              // SaveDC
+                                             {0x0416, {100, 50, 0, 0}}, // IntersectClipRect
+                                             {0x02FC, withColor({0, 0, 0, 0}, Qt::red, 1)}, // brush
+                                             {0x012D, {1}},
+                                             {0x041B, {100, 100, 0, 0}}, // Rectangle
+                                             {0x0127, {0xffff}},         // RestoreDC -1
+                                             {0x02FC, withColor({0, 0, 0, 0}, Qt::blue, 1)},
+                                             {0x012D, {2}},
+                                             {0x041B, {100, 100, 60, 60}}}),
+                                   {100, 100});
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(near(image.pixelColor(40, 40), Qt::red));
-    EXPECT_TRUE(near(image.pixelColor(190, 190), Qt::blue));
-    EXPECT_TRUE(near(image.pixelColor(120, 120), Qt::white)); // outside the triangle
-    EXPECT_TRUE(near(image.pixelColor(40, 160), Qt::green));
-    bool text = false;
-    for (int x = 110; x < 200 && !text; ++x)
-        for (int y = 0; y < 80 && !text; ++y)
-            text = image.pixelColor(x, y).lightness() < 100;
-    EXPECT_TRUE(text);
+    EXPECT_TRUE(near(image.pixelColor(20, 20), Qt::red));
+    EXPECT_TRUE(near(image.pixelColor(80, 20), Qt::white));
+    EXPECT_TRUE(near(image.pixelColor(80, 80), Qt::blue));
 }
 
 TEST(WmfPicture, NoMetafileOrNothingDrawnIsNoPicture) {
@@ -127,14 +132,5 @@ TEST(WmfPicture, HostileRecordsAreReadWithinTheirBounds) {
         const QImage image = renderWmf(data, {50, 50});
         EXPECT_TRUE(image.isNull() || image.size() == QSize(50, 50));
     }
-    std::mt19937 random(7);
-    const QByteArray valid = metafile(drawing);
-    for (int round = 0; round < 300; ++round) {
-        QByteArray damaged = valid;
-        for (int i = 0; i < 4; ++i)
-            damaged[std::uniform_int_distribution<qsizetype>(0, damaged.size() - 1)(random)] =
-                char(random());
-        damaged.truncate(std::uniform_int_distribution<qsizetype>(0, damaged.size())(random));
-        renderWmf(damaged, {40, 40});
-    }
+    renderDamagedCopies(metafile(drawing), 7, renderWmf);
 }
