@@ -7,8 +7,10 @@
 #include "shell/NotebookOperations.h"
 #include "sources/SourceSearch.h"
 #include "store/AppState.h"
+#include "store/Archive.h"
 #include "store/DataDirectory.h"
 #include "store/DataLock.h"
+#include "store/DataMaintenance.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
@@ -78,21 +80,31 @@ int refuseArguments(const QString& command, const QStringList& arguments) {
     return 2;
 }
 
-// Opens `db` on the data directory's database and runs `work` while holding the directory's
-// lock, so that a second Pelmar on the same directory is turned away before it touches anything.
-int withOpenDatabase(const AppState& state, Database& db, const std::function<int()>& work) {
+// Runs `work` while holding the data directory's lock, so that a second Pelmar on the same
+// directory is turned away before it touches anything. Errors of the store end the command.
+int withLockedDataDirectory(const AppState& state, const std::function<int()>& work) {
     DataLock lock;
     if (const auto refused = lock.acquire(state.DataDir)) {
         printError(refused->message);
         return 1;
     }
     try {
-        openStoreDatabase(db, state.DataDir);
         return work();
     } catch (const SqlError& error) {
         printError(describeStoreError(error, state.DataDir));
         return 1;
+    } catch (const ArchiveError& error) {
+        printError(error.message());
+        return 1;
     }
+}
+
+// Opens `db` on the data directory's database and runs `work` while holding the directory's lock.
+int withOpenDatabase(const AppState& state, Database& db, const std::function<int()>& work) {
+    return withLockedDataDirectory(state, [&] {
+        openStoreDatabase(db, state.DataDir);
+        return work();
+    });
 }
 
 int withDatabase(const AppState& state, const std::function<void(Database&)>& work) {
@@ -499,6 +511,63 @@ int runSources(AppState& state, const QStringList& arguments) {
                              });
 }
 
+// Repair, backup and restore ------------------------------------------------------------------
+
+std::optional<QString> archiveArgument(const QString& command, const QStringList& arguments) {
+    if (arguments.size() == 1 && !arguments.first().isEmpty())
+        return arguments.first();
+    printError(QStringLiteral("%1 needs one FILE.zip. Usage: pelmar %1 FILE.zip").arg(command));
+    return std::nullopt;
+}
+
+// The snapshot is consistent while another Pelmar works on the data, so a backup needs no lock:
+// a scheduled backup runs while the window is open.
+int runBackup(AppState& state, const QStringList& arguments) {
+    const auto archive = archiveArgument(QStringLiteral("backup"), arguments);
+    if (!archive)
+        return 2;
+    try {
+        backUpDataDirectory(state.DataDir, *archive);
+    } catch (const ArchiveError& error) {
+        printError(error.message());
+        return 1;
+    }
+    printLine(QStringLiteral("Archive %1 created and verified.").arg(*archive));
+    return 0;
+}
+
+int runRestore(AppState& state, const QStringList& arguments) {
+    const auto archive = archiveArgument(QStringLiteral("restore"), arguments);
+    if (!archive)
+        return 2;
+    return withLockedDataDirectory(state, [&] {
+        restoreDataDirectory(state.DataDir, *archive);
+        printLine(QStringLiteral("Archive %1 restored into %2.").arg(*archive, state.DataDir));
+        return 0;
+    });
+}
+
+int runRepair(AppState& state, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        return refuseArguments(QStringLiteral("repair"), arguments);
+    if (!hasDatabase(state))
+        return 1;
+    Database db;
+    return withOpenDatabase(state, db, [&] {
+        const RepairReport report = repairTables(db);
+        printLine(QStringLiteral("Checked the tables and rebuilt their indexes: %1.")
+                      .arg(report.repaired.join(QStringLiteral(", "))));
+        if (report.sound())
+            return 0;
+        for (const QString& damage : report.damage)
+            printError(damage);
+        printError(QStringLiteral("%1 is damaged beyond what rebuilding the indexes mends. "
+                                  "Restore it from a backup: pelmar restore FILE.zip")
+                       .arg(databaseFilePath(state.DataDir)));
+        return 1;
+    });
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -583,6 +652,20 @@ const std::vector<Command>& commands() {
          QStringLiteral("Write the body of the Note ITEM to FILE or standard output: RTF as "
                         "stored, plain text (UTF-8) or HTML with its pictures."),
          runNoteExport},
+        {QStringLiteral("backup"), QStringLiteral("FILE.zip"),
+         QStringLiteral("Back up the data directory into the zip archive FILE.zip (a snapshot of "
+                        "the database and the other Pelmar files), verified before it takes the "
+                        "name; it may run while Pelmar's window is open."),
+         runBackup},
+        {QStringLiteral("restore"), QStringLiteral("FILE.zip"),
+         QStringLiteral("Replace the data with the backup FILE.zip, without asking, after checking "
+                        "it whole; refused while Pelmar uses the data directory. After an error "
+                        "the data stays as it was."),
+         runRestore},
+        {QStringLiteral("repair"), QString(),
+         QStringLiteral("Check the main tables and rebuild their indexes; exit code 1 when "
+                        "damage remains."),
+         runRepair},
     };
     return all;
 }

@@ -14,7 +14,9 @@
 #include "notebook/fRepositoryAvailable.h"
 #include "sources/fSource.h"
 #include "store/AppState.h"
+#include "store/Archive.h"
 #include "store/DataDirectory.h"
+#include "store/DataMaintenance.h"
 #include "store/Schema.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
@@ -87,6 +89,13 @@ void TfmMain::buildActions() {
     const QKeySequence noKey;
     const ActionSpec specs[] = {
         {&aOpen, "aOpen", "Open", "", noKey, "document-open", show(NotebookManager), "File"},
+        {&FileMaintenance, "FileMaintenance", "Repair Data Files", "", noKey, "database-index",
+         [this] { FileMaintenanceExecute(); }, "File"},
+        {&BackUpNotebooks, "BackUpNotebooks", "Backup All Files",
+         "Backup all file data to a comressed archive file", noKey, "document-save-all",
+         [this] { BackUpNotebooksExecute(); }, "File"},
+        {&RestoreNotebooks, "RestoreNotebooks", "Restore All Files", "", noKey, "document-revert",
+         [this] { RestoreNotebooksExecute(); }, "File"},
         {&ResetPAth, "ResetPAth", "Reset Data Path", "", noKey, "folder-open",
          [this] { ResetDataDirectory(); }, "File"},
         {&FileExit1, "FileExit1", "Exit", "", noKey, "application-exit", [this] { close(); },
@@ -245,9 +254,7 @@ void TfmMain::FormShow() {
         return;
     started_ = true;
     try {
-        dm_.ConnectDatabase();
-        UpgradeSchema(dm_.dBase);
-        ensureTransferTable(dm_.dBase);
+        reconnectDatabase();
         LoadSystemSettings();
     } catch (const SqlError& error) {
         reportStartError(describeStoreError(error, state_.DataDir));
@@ -513,4 +520,123 @@ void TfmMain::ResetDataDirectory() {
     ResolveDataDirectory(state_);
     if (state_.DataDirChoiceCancelled)
         QCoreApplication::exit(0);
+}
+
+void TfmMain::runWithProgress(const QString& status, const std::function<void()>& work) {
+    struct Restore {
+        TfmMain* window;
+        ~Restore() {
+            window->SetStatusText(QString());
+            window->ProgressBar->hide();
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Restore restore{this};
+    SetStatusText(status);
+    work();
+}
+
+void TfmMain::reconnectDatabase() {
+    dm_.ConnectDatabase();
+    UpgradeSchema(dm_.dBase);
+    ensureTransferTable(dm_.dBase);
+}
+
+void TfmMain::FileMaintenanceExecute() {
+    if (!ShowModule(Introduction))
+        return;
+    RepairReport report;
+    runWithProgress(QStringLiteral("Performing file maintenance - please wait"), [&] {
+        SetProgress(10);
+        dm_.disconnectDatabase();
+        dm_.ConnectDatabase();
+        report = repairTables(dm_.dBase, [this](int position) { SetProgress(position); });
+    });
+    if (!report.sound()) {
+        // Never "complete" over a damaged file: say what is wrong and offer the way out.
+        if (AskYesNo(NoticeKind::Warning, QStringLiteral("Damage Found"),
+                     QStringLiteral("File Maintenance found damage that rebuilding the indexes "
+                                    "cannot mend:\r\n\r\n%1\r\n\r\nRestore your data from "
+                                    "the latest backup now?")
+                         .arg(report.damage.mid(0, 10).join(QStringLiteral("\r\n")))))
+            RestoreNotebooksExecute();
+        return;
+    }
+    ShowNotice(NoticeKind::Information, QStringLiteral("Action Successful"),
+               QStringLiteral("File Maintenance complete."));
+    ShowModule(NotebookManager);
+}
+
+namespace {
+
+FileDialogRequest backupDialog(const QString& caption) {
+    return {caption, QString(), QStringLiteral("Pelmar Backup (*.zip)"), QStringLiteral("zip")};
+}
+
+} // namespace
+
+void TfmMain::BackUpNotebooksExecute() {
+    if (!ShowModule(Introduction))
+        return;
+    const QString file =
+        Interaction::current().saveFileName(backupDialog(QStringLiteral("Backup All Files")));
+    if (file.isEmpty())
+        return;
+    dm_.CloseAllDatasets();
+    try {
+        runWithProgress(QString(), [&] {
+            backUpDataDirectory(state_.DataDir, file,
+                                [this](int position) { SetProgress(position); });
+        });
+    } catch (const ArchiveError& error) {
+        ShowNotice(NoticeKind::Information, QStringLiteral("Action Unsuccessful"),
+                   QStringLiteral("An error has occurred in creating the archive file\r\n\r\n") +
+                       error.message());
+        return;
+    }
+    ShowNotice(NoticeKind::Information, QStringLiteral("Action Successful"),
+               QStringLiteral("Archive ") + file + QStringLiteral(" created"));
+}
+
+void TfmMain::RestoreNotebooksExecute() {
+    if (!ShowModule(Introduction) ||
+        !AskYesNo(NoticeKind::Information, QStringLiteral("Confirm"),
+                  QStringLiteral("Restoring from a backup file will overwrite all existing "
+                                 "data\r\n\r\nAre you sure that you want to continue?")))
+        return;
+    const QString file =
+        Interaction::current().openFileName(backupDialog(QStringLiteral("Restore All Files")));
+    if (file.isEmpty())
+        return;
+    dm_.disconnectDatabase();
+    std::optional<QString> failure;
+    try {
+        runWithProgress(QString(), [&] {
+            restoreDataDirectory(state_.DataDir, file,
+                                 [this](int position) { SetProgress(position); });
+        });
+    } catch (const ArchiveError& error) {
+        failure = error.message();
+    }
+    // Told before the database opens again, since the data kept may be what could not open.
+    if (failure) {
+        ShowNotice(NoticeKind::Error, QStringLiteral("Action Unsuccessful"),
+                   QStringLiteral("Your attempt to restore the file was unsuccessful. "
+                                  "\r\n\r\nPlease refer to the User Guide for possible "
+                                  "solutions.\r\n\r\n") +
+                       *failure);
+    }
+    reconnectDatabase();
+    if (failure)
+        return;
+    // The Notebook that was open may not exist in the restored data: none is open now, and the
+    // settings are the restored ones.
+    state_.ActiveNotebookId = 0;
+    LoadSystemSettings();
+    aNotebook->setEnabled(false);
+    ShowNotice(NoticeKind::Information, QStringLiteral("Action Successful"),
+               QStringLiteral("Archive ") + file + QStringLiteral(" restored"));
 }

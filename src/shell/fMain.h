@@ -74,7 +74,7 @@ public:
     // How links are opened; tests replace it.
     std::function<bool(const QUrl&)> openUrl;
 
-    QAction *aOpen, *ResetPAth, *FileExit1;
+    QAction *aOpen, *FileMaintenance, *BackUpNotebooks, *RestoreNotebooks, *ResetPAth, *FileExit1;
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
     QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted;
@@ -83,6 +83,13 @@ public:
 
 public Q_SLOTS:
     void ResetDataDirectory();
+    // Repair Data Files: checks the main tables and rebuilds their indexes; damage that
+    // remains is told, with the offer to restore a backup.
+    void FileMaintenanceExecute();
+    // Backup All Files: a verified archive of the data directory.
+    void BackUpNotebooksExecute();
+    // Restore All Files: replaces the data with a backup's, or leaves it as it was.
+    void RestoreNotebooksExecute();
     // Options . . .: the system settings; Save posts them and applies them at once.
     void SystemConfigurationExecute();
     // The current Notebook row of tbConfig in the Notebook Preferences window, posted on close.
@@ -105,6 +112,11 @@ private:
     bool closeModule();
     QSize toolBarIconSize(bool large) const;
     void reportStartError(const QString& text);
+    // Runs a long operation with the progress bar shown, the busy cursor and `status` in the
+    // status bar, all put back however it ends.
+    void runWithProgress(const QString& status, const std::function<void()>& work);
+    // Opens the database again after the data directory changed under the program.
+    void reconnectDatabase();
 
     AppState& state_;
     Tdm& dm_;

@@ -278,8 +278,8 @@ QString ExtractedArchive::filePath(const QString& name) const {
     return folder_->filePath(name);
 }
 
-void createArchive(const QString& archivePath, const QString& baseFolder,
-                   const QStringList& names) {
+void createArchive(const QString& archivePath, const std::vector<ArchiveFile>& files,
+                   const std::function<void(double)>& progress) {
     int error = 0;
     zip_t* zip = zip_open(encoded(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip) {
@@ -290,18 +290,18 @@ void createArchive(const QString& archivePath, const QString& baseFolder,
         zip_discard(zip);
         return ArchiveError(message);
     };
-    const QDir base(baseFolder);
-    for (const QString& name : names) {
-        const QString file = base.filePath(name);
+    for (const ArchiveFile& archived : files) {
+        const QString& file = archived.path;
         if (!QFileInfo(file).isFile()) {
             throw fail(QStringLiteral("%1 cannot be added to the archive %2: it is not a file.")
                            .arg(file, archivePath));
         }
         zip_source_t* source = zip_source_file(zip, encoded(file).constData(), 0, -1);
         const zip_int64_t index =
-            source ? zip_file_add(zip, QDir::fromNativeSeparators(name).toUtf8().constData(),
-                                  source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                   : -1;
+            source
+                ? zip_file_add(zip, QDir::fromNativeSeparators(archived.name).toUtf8().constData(),
+                               source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                : -1;
         if (index < 0) {
             const QString reason = QString::fromUtf8(zip_strerror(zip));
             zip_source_free(source);
@@ -310,12 +310,29 @@ void createArchive(const QString& archivePath, const QString& baseFolder,
         }
         zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            zip, 0.01,
+            [](zip_t*, double share, void* report) {
+                (*static_cast<const std::function<void(double)>*>(report))(share);
+            },
+            nullptr, const_cast<std::function<void(double)>*>(&progress));
+    }
     // The files are read and the archive written only now, into a temporary file that
     // replaces the archive when complete.
     if (zip_close(zip) != 0) {
         throw fail(QStringLiteral("The archive %1 cannot be written: %2.")
                        .arg(archivePath, QString::fromUtf8(zip_strerror(zip))));
     }
+}
+
+void createArchive(const QString& archivePath, const QString& baseFolder,
+                   const QStringList& names) {
+    const QDir base(baseFolder);
+    std::vector<ArchiveFile> files;
+    for (const QString& name : names)
+        files.push_back({base.filePath(name), name});
+    createArchive(archivePath, files);
 }
 
 ExtractedArchive extractArchive(const QString& archivePath, const QString& parentFolder,
@@ -340,10 +357,15 @@ ExtractedArchive extractArchive(const QString& archivePath, const QString& paren
     return ExtractedArchive(std::move(folder), files);
 }
 
-void testArchive(const QString& archivePath, const ArchiveLimits& limits) {
+void testArchive(const QString& archivePath, const ArchiveLimits& limits,
+                 const EntryDataSink& sink) {
     const ZipReader reader(archivePath);
     for (const Entry& entry : reader.checkedEntries(limits)) {
-        if (!entry.folder)
-            reader.read(entry, [](const char*, qint64) {});
+        if (!entry.folder) {
+            reader.read(entry, [&](const char* data, qint64 size) {
+                if (sink)
+                    sink(entry.name, QByteArrayView(data, size));
+            });
+        }
     }
 }

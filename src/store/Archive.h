@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -55,9 +58,18 @@ private:
     QStringList files_;
 };
 
+// A file to archive: where it is, and the name it is stored under.
+struct ArchiveFile {
+    QString path;
+    QString name;
+};
+
 // Writes a new archive at `archivePath` (replacing a file of that name once it is complete)
-// holding the files `names`, given relative to `baseFolder` and stored under those names,
-// deflated at the fastest level. Throws ArchiveError.
+// holding `files`, deflated at the fastest level. `progress`, when given, hears the share
+// written so far (0 to 1) while the archive is written. Throws ArchiveError.
+void createArchive(const QString& archivePath, const std::vector<ArchiveFile>& files,
+                   const std::function<void(double)>& progress = {});
+// The same for the files `names`, given relative to `baseFolder` and stored under those names.
 void createArchive(const QString& archivePath, const QString& baseFolder, const QStringList& names);
 
 // Checks every entry and extracts the archive into a new temporary folder inside
@@ -65,6 +77,11 @@ void createArchive(const QString& archivePath, const QString& baseFolder, const 
 ExtractedArchive extractArchive(const QString& archivePath, const QString& parentFolder,
                                 const ArchiveLimits& limits = {});
 
+// Hears an entry's data piece by piece: the entry's name (as extracted) and the next piece.
+using EntryDataSink = std::function<void(const QString& name, QByteArrayView data)>;
+
 // Runs the checks of extractArchive and reads every entry in full (so damaged data is found by
-// its checksum) without writing anything. Throws ArchiveError.
-void testArchive(const QString& archivePath, const ArchiveLimits& limits = {});
+// its checksum) without writing anything, handing the data to `sink` when given. Throws
+// ArchiveError.
+void testArchive(const QString& archivePath, const ArchiveLimits& limits = {},
+                 const EntryDataSink& sink = {});

@@ -4,9 +4,11 @@
 
 #include "store/AppState.h"
 #include "store/Schema.h"
+#include "store/StoreDatabase.h"
 #include "store/datamod.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -120,6 +122,23 @@ public:
         ColumnValues row{{QStringLiteral("SNAME"), name}};
         row.insert(row.end(), values.begin(), values.end());
         return insertRow(QStringLiteral("peladm"), row);
+    }
+
+    // Overwrites the table's first page with noise, as a failing disk might, and opens the
+    // database again.
+    void damageTable(const QString& table) {
+        const qint64 root = dm.dBase
+                                .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                       "name = ?1"),
+                                        {table})
+                                .toLongLong();
+        const qint64 pageSize = dm.dBase.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        dm.disconnectDatabase();
+        QFile file(databaseFilePath(state.DataDir));
+        if (root > 0 && file.open(QIODevice::ReadWrite) && file.seek((root - 1) * pageSize))
+            file.write(QByteArray(int(pageSize), '\x5a'));
+        file.close();
+        dm.ConnectDatabase();
     }
 
     // Inserts one row and returns its row id; the column names are the test's own, the values
