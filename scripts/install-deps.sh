@@ -16,6 +16,9 @@ packages=(
   # Notes written elsewhere name Arial, Times New Roman and Courier New: fontconfig shows them
   # in these fonts of the same metrics, so their lines break where they did
   fontconfig fonts-liberation fonts-liberation2
+  # the kill test of backup and restore checks the data with these; the backup benchmark
+  # measures zip and unzip beside Pelmar
+  python3 zip unzip
   # the fuzz target of the RTF reader (fuzz/): clang with libFuzzer
   clang libclang-rt-14-dev
 )
