@@ -472,14 +472,19 @@ int TfmMain::showModal(QDialog& window, int mode) {
 }
 
 void TfmMain::SystemConfigurationExecute() {
-    TfmConfiguration window(dm_, this, readAutoBackupSettings(state_.SettingsFile));
+    const AutoBackupSettings backup = readAutoBackupSettings(state_.SettingsFile);
+    TfmConfiguration window(dm_, this, backup);
     if (showModal(window) != QDialog::Accepted) {
         dm_.tbSys->cancel(); // what was typed, and the font and size chosen, are dropped
         return;
     }
-    if (const auto problem =
-            writeAutoBackupSettings(state_.SettingsFile, window.autoBackupSettings()))
-        ShowNotice(NoticeKind::Error, QStringLiteral("Automatic Backup"), *problem);
+    // The settings file is written only for a change, so a run on a data directory given on
+    // the command line leaves it alone unless asked.
+    if (window.autoBackupSettings() != backup) {
+        if (const auto problem =
+                writeAutoBackupSettings(state_.SettingsFile, window.autoBackupSettings()))
+            ShowNotice(NoticeKind::Error, QStringLiteral("Automatic Backup"), *problem);
+    }
     if (dm_.tbSys->editing())
         dm_.tbSys->post();
     if (!dm_.tbSys->isEmpty())

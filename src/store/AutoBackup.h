@@ -26,6 +26,7 @@ struct AutoBackupSettings {
     int keep = 10;
 
     static QString defaultAutoBackupFolder();
+    bool operator==(const AutoBackupSettings&) const = default;
 };
 
 // The settings stored in `settingsFile`; the defaults for a missing file, a missing or

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -61,7 +62,11 @@ TEST_F(AutoBackupCloseTest, AFailedBackupIsToldOnceAndClosingGoesOn) {
     EXPECT_EQ(readFile(blocked), "a file where the folder should be");
 }
 
-TEST_F(AutoBackupCloseTest, OptionsStoreTheSettingsInTheSettingsFile) {
+TEST_F(AutoBackupCloseTest, OptionsStoreChangedSettingsInTheSettingsFile) {
+    ui.answer([](QDialog&) { return int(QDialog::Accepted); });
+    window->SystemConfigurationExecute();
+    EXPECT_FALSE(QFile::exists(state.SettingsFile)) << "nothing changed, nothing written";
+
     ui.answer([&](QDialog& dialog) {
         auto& options = dynamic_cast<TfmConfiguration&>(dialog);
         options.cbBackupWhen->setCurrentIndex(int(AutoBackupWhen::Daily));
