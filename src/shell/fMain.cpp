@@ -514,8 +514,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 void TfmMain::makeAutomaticBackup() {
     const AutoBackupSettings settings = readAutoBackupSettings(state_.SettingsFile);
-    if (!autoBackupDue(settings.when, lastAutoBackupDay(settings.folder),
-                       QDate::currentDate()))
+    if (!autoBackupDue(settings.when, lastAutoBackupDay(settings.folder), QDate::currentDate()))
         return;
     AutoBackupResult result;
     try {
@@ -525,12 +524,12 @@ void TfmMain::makeAutomaticBackup() {
         });
     } catch (const std::exception& error) {
         // Closing goes on regardless: the data itself is whole, only the copy is missing.
-        ShowNotice(NoticeKind::Warning, QStringLiteral("Automatic Backup"),
-                   QStringLiteral("The automatic backup into\r\n%1\r\ncould not be made:"
-                                  "\r\n\r\n%2\r\n\r\nChoose another folder under "
-                                  "Options, or use Backup All Files next time.")
-                       .arg(QDir::toNativeSeparators(settings.folder),
-                            QString::fromUtf8(error.what())));
+        ShowNotice(
+            NoticeKind::Warning, QStringLiteral("Automatic Backup"),
+            QStringLiteral("The automatic backup into\r\n%1\r\ncould not be made:"
+                           "\r\n\r\n%2\r\n\r\nChoose another folder under "
+                           "Options, or use Backup All Files next time.")
+                .arg(QDir::toNativeSeparators(settings.folder), QString::fromUtf8(error.what())));
         return;
     }
     if (!result.notDeleted.isEmpty()) {

@@ -52,8 +52,8 @@ QDate lastAutoBackupDay(const QString& folder);
 QStringList pruneAutoBackups(const QString& folder, int keep);
 
 struct AutoBackupResult {
-    QString archive;          // the verified backup made
-    QStringList notDeleted;   // older backups that should have gone but could not be deleted
+    QString archive;        // the verified backup made
+    QStringList notDeleted; // older backups that should have gone but could not be deleted
 };
 
 // Backs up `dataDir` into settings.folder (made when missing) under the name for `moment`,

@@ -42,8 +42,7 @@ TEST_F(AutoBackupCloseTest, ClosingWritesAVerifiedArchiveAndPrunesOnlyOlderBacku
     EXPECT_NE(left[1], older);
     EXPECT_TRUE(left[1].startsWith(QStringLiteral("pelmar-backup-")));
 
-    const ExtractedArchive archive =
-        extractArchive(QDir(folder()).filePath(left[1]), dir.path());
+    const ExtractedArchive archive = extractArchive(QDir(folder()).filePath(left[1]), dir.path());
     Database copy;
     copy.open(archive.filePath(QStringLiteral("pelmar.db")));
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT subject FROM pelmar")).toString(),

@@ -40,8 +40,8 @@ TEST(AutoBackupTest, SettingsRoundTripBesideTheDataDirectoryAndFallBackToDefault
     EXPECT_TRUE(defaults.folder.endsWith(QStringLiteral("Pelmar Backups")));
 
     writeFile(ini, "[Path]\nDataDir=/data\n");
-    ASSERT_FALSE(writeAutoBackupSettings(
-        ini, {AutoBackupWhen::Daily, QStringLiteral("/backups"), 3}));
+    ASSERT_FALSE(
+        writeAutoBackupSettings(ini, {AutoBackupWhen::Daily, QStringLiteral("/backups"), 3}));
     EXPECT_EQ(readFile(ini),
               "[Path]\nDataDir=/data\n[AutoBackup]\nWhen=daily\nFolder=/backups\nKeep=3\n");
     const AutoBackupSettings read = readAutoBackupSettings(ini);
