@@ -1,10 +1,17 @@
 #include "fConfiguration.h"
 
 #include "store/datamod.h"
+#include "ui/Interaction.h"
 #include "widgets/PropertyGrid.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,11 +26,11 @@ void addTextRows(PropertyCategory* category,
 
 } // namespace
 
-TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent)
+TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent, const AutoBackupSettings& backup)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fmConfiguration"));
     setWindowTitle(QStringLiteral("Options"));
-    resize(460, 520);
+    resize(460, 640);
     dm.tbSys->open();
 
     grid_ = new PropertyGrid(this);
@@ -83,5 +90,50 @@ TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
+    layout->addWidget(buildAutoBackup(backup));
     layout->addWidget(buttons);
+}
+
+QWidget* TfmConfiguration::buildAutoBackup(const AutoBackupSettings& backup) {
+    auto* box = new QGroupBox(QStringLiteral("Automatic Backup"), this);
+    cbBackupWhen = new QComboBox(box);
+    // In the order of AutoBackupWhen.
+    cbBackupWhen->addItems({QStringLiteral("Off"), QStringLiteral("Every time Pelmar closes"),
+                            QStringLiteral("Daily, when Pelmar first closes that day")});
+    cbBackupWhen->setCurrentIndex(static_cast<int>(backup.when));
+
+    edBackupFolder = new QLineEdit(backup.folder, box);
+    btnBackupFolder = new QPushButton(QStringLiteral("Browse..."), box);
+    btnBackupFolder->setToolTip(QStringLiteral("Choose the folder for the automatic backups"));
+    connect(btnBackupFolder, &QPushButton::clicked, this, [this] {
+        const QString folder = Interaction::current().chooseFolder(
+            QStringLiteral("Automatic Backup Folder"), edBackupFolder->text());
+        if (!folder.isEmpty())
+            edBackupFolder->setText(folder);
+    });
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(edBackupFolder, 1);
+    folderRow->addWidget(btnBackupFolder);
+
+    seBackupKeep = new QSpinBox(box);
+    seBackupKeep->setRange(1, 999);
+    seBackupKeep->setValue(backup.keep);
+    seBackupKeep->setToolTip(QStringLiteral("Older automatic backups in the folder are deleted "
+                                            "once a new one has been checked"));
+
+    auto* form = new QFormLayout(box);
+    form->addRow(QStringLiteral("Back up"), cbBackupWhen);
+    form->addRow(QStringLiteral("Folder"), folderRow);
+    form->addRow(QStringLiteral("Backups to keep"), seBackupKeep);
+    return box;
+}
+
+AutoBackupSettings TfmConfiguration::autoBackupSettings() const {
+    AutoBackupSettings settings;
+    settings.when = static_cast<AutoBackupWhen>(cbBackupWhen->currentIndex());
+    const QString folder = edBackupFolder->text().trimmed();
+    if (!folder.isEmpty())
+        settings.folder = folder;
+    settings.keep = seBackupKeep->value();
+    return settings;
 }

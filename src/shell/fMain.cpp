@@ -15,6 +15,7 @@
 #include "sources/fSource.h"
 #include "store/AppState.h"
 #include "store/Archive.h"
+#include "store/AutoBackup.h"
 #include "store/DataDirectory.h"
 #include "store/DataMaintenance.h"
 #include "store/Schema.h"
@@ -260,7 +261,7 @@ void TfmMain::FormShow() {
         reportStartError(describeStoreError(error, state_.DataDir));
         return;
     } catch (const std::exception& error) {
-        reportStartError(QString::fromStdString(error.what()));
+        reportStartError(QString::fromUtf8(error.what()));
         return;
     }
     if (state_.ActiveNotebookId == 0)
@@ -471,10 +472,18 @@ int TfmMain::showModal(QDialog& window, int mode) {
 }
 
 void TfmMain::SystemConfigurationExecute() {
-    TfmConfiguration window(dm_, this);
+    const AutoBackupSettings backup = readAutoBackupSettings(state_.SettingsFile);
+    TfmConfiguration window(dm_, this, backup);
     if (showModal(window) != QDialog::Accepted) {
         dm_.tbSys->cancel(); // what was typed, and the font and size chosen, are dropped
         return;
+    }
+    // The settings file is written only for a change, so a run on a data directory given on
+    // the command line leaves it alone unless asked.
+    if (window.autoBackupSettings() != backup) {
+        if (const auto problem =
+                writeAutoBackupSettings(state_.SettingsFile, window.autoBackupSettings()))
+            ShowNotice(NoticeKind::Error, QStringLiteral("Automatic Backup"), *problem);
     }
     if (dm_.tbSys->editing())
         dm_.tbSys->post();
@@ -499,7 +508,38 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     }
     closeModule();
     dm_.disconnectDatabase();
+    makeAutomaticBackup();
     event->accept();
+}
+
+void TfmMain::makeAutomaticBackup() {
+    const AutoBackupSettings settings = readAutoBackupSettings(state_.SettingsFile);
+    if (!autoBackupDue(settings.when, lastAutoBackupDay(settings.folder), QDate::currentDate()))
+        return;
+    AutoBackupResult result;
+    try {
+        runWithProgress(QStringLiteral("Making the automatic backup - please wait"), [&] {
+            result = makeAutoBackup(state_.DataDir, settings, QDateTime::currentDateTime(),
+                                    [this](int position) { SetProgress(position); });
+        });
+    } catch (const std::exception& error) {
+        // Closing goes on regardless: the data itself is whole, only the copy is missing.
+        ShowNotice(
+            NoticeKind::Warning, QStringLiteral("Automatic Backup"),
+            QStringLiteral("The automatic backup into\r\n%1\r\ncould not be made:"
+                           "\r\n\r\n%2\r\n\r\nChoose another folder under "
+                           "Options, or use Backup All Files next time.")
+                .arg(QDir::toNativeSeparators(settings.folder), QString::fromUtf8(error.what())));
+        return;
+    }
+    if (!result.notDeleted.isEmpty()) {
+        ShowNotice(NoticeKind::Warning, QStringLiteral("Automatic Backup"),
+                   QStringLiteral("The automatic backup\r\n%1\r\nwas made, but these older "
+                                  "backups could not be deleted:\r\n\r\n%2\r\n\r\nDelete "
+                                  "them yourself when they are no longer needed.")
+                       .arg(QDir::toNativeSeparators(result.archive),
+                            result.notDeleted.join(QStringLiteral("\r\n"))));
+    }
 }
 
 // Forgets the stored data directory and asks for a new one. The running program keeps the

@@ -115,6 +115,9 @@ private:
     // Runs a long operation with the progress bar shown, the busy cursor and `status` in the
     // status bar, all put back however it ends.
     void runWithProgress(const QString& status, const std::function<void()>& work);
+    // Makes the automatic backup when the settings say one is due at closing; a failure is
+    // told and closing goes on.
+    void makeAutomaticBackup();
     // Opens the database again after the data directory changed under the program.
     void reconnectDatabase();
 
