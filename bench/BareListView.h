@@ -4,7 +4,7 @@
 // it shows, a page at a time from the key of the last row read (the view asks for more as it
 // scrolls), from the same table, condition and order as the list measured.
 
-#include "store/Sqlite.h"
+#include "BenchSupport.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -54,13 +54,7 @@ public:
     void fetchMore(const QModelIndex&) override {
         Statement page = rows_.empty() ? db_.prepare(firstPage_, values_)
                                        : db_.prepare(nextPage_, values_ + lastKey_);
-        std::vector<QVariantList> read;
-        while (page.next()) {
-            QVariantList row;
-            for (int c = 0; c < page.columnCount(); ++c)
-                row << page.value(c);
-            read.push_back(std::move(row));
-        }
+        std::vector<QVariantList> read = rowsOf(page);
         atEnd_ = read.size() < std::size_t(pageRows);
         if (read.empty())
             return;

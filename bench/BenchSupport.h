@@ -56,8 +56,8 @@ inline QString censusRtfBody() {
                           "three children.\\par}'");
 }
 
-// Reads every value of a query's rows into memory, as a baseline of reading them.
-inline void readRows(Statement& query) {
+// Every value of a query's rows.
+inline std::vector<QVariantList> rowsOf(Statement& query) {
     std::vector<QVariantList> rows;
     while (query.next()) {
         QVariantList row;
@@ -65,7 +65,12 @@ inline void readRows(Statement& query) {
             row << query.value(c);
         rows.push_back(std::move(row));
     }
-    benchmark::DoNotOptimize(rows.size());
+    return rows;
+}
+
+// Reads every value of a query's rows into memory, as a baseline of reading them.
+inline void readRows(Statement& query) {
+    benchmark::DoNotOptimize(rowsOf(query).size());
 }
 
 // The columns of the found Notes that a Note search copies into pelsnb, which its baselines read.

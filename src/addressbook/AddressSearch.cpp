@@ -17,9 +17,8 @@ void rebuildAddressSearch(Tdm& dm) {
 }
 
 Filter addressSearchFilter(const QString& text) {
-    return {QStringLiteral("(textsearch(?, SNAME)) or (textsearch(?, GNAME)) or "
-                           "(textsearch(?, CITY)) or (textsearch(?, CONTACTPOINT))"),
-            {text, text, text, text}};
+    return Filter::textSearch(text, {QStringLiteral("SNAME"), QStringLiteral("GNAME"),
+                                     QStringLiteral("CITY"), QStringLiteral("CONTACTPOINT")});
 }
 
 std::vector<AddressBookEntry> addressBookEntries(Tdm& dm,

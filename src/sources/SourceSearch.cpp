@@ -3,9 +3,8 @@
 #include "store/Sqlite.h"
 
 Filter sourceSearchFilter(const QString& text) {
-    return {QStringLiteral("(textsearch(?, TITLE_FULL)) or (textsearch(?, PERIOD)) or "
-                           "(textsearch(?, AUTHOR))"),
-            {text, text, text}};
+    return Filter::textSearch(
+        text, {QStringLiteral("TITLE_FULL"), QStringLiteral("PERIOD"), QStringLiteral("AUTHOR")});
 }
 
 std::vector<SourceListing> sourceListings(Database& db, const std::optional<QString>& searchText) {

@@ -140,6 +140,16 @@ Filter Filter::startsWith(const QString& column, const QString& prefix, Qt::Case
     return {QStringLiteral("%1 >= ? AND %1 < ?").arg(expr), {from, to}};
 }
 
+Filter Filter::textSearch(const QString& text, const QStringList& columns) {
+    QStringList anyColumn;
+    QVariantList values;
+    for (const QString& column : columns) {
+        anyColumn << QStringLiteral("(textsearch(?, %1))").arg(quoted(column));
+        values << text;
+    }
+    return {anyColumn.join(QStringLiteral(" or ")), values};
+}
+
 Filter Filter::operator&&(const Filter& other) const {
     if (isEmpty())
         return other;
@@ -565,16 +575,9 @@ QVariantList Dataset::keyOf(qint64 rowId) const {
     for (const QString& column : order_)
         columns << quoted(column);
     columns << QStringLiteral("rowid");
-    Statement& select = cached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                   .arg(columns.join(QStringLiteral(", ")), quoted(table_)));
-    select.bind(1, rowId);
-    QVariantList key;
-    if (select.next()) {
-        for (int c = 0; c < select.columnCount(); ++c)
-            key << select.value(c);
-    }
-    select.reset();
-    return key;
+    return rowValues(QStringLiteral("SELECT %1 FROM %2 t WHERE t.rowid = ?")
+                         .arg(columns.join(QStringLiteral(", ")), quoted(table_)),
+                     rowId, 0);
 }
 
 void Dataset::readMoreRows(int limit) {
@@ -764,12 +767,19 @@ const Dataset::Row& Dataset::rowAt(int row) const {
 }
 
 Dataset::Row Dataset::readRow(qint64 rowId) const {
-    Statement& select = cached(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
-                               quoted(table_) + QStringLiteral(" t WHERE t.rowid = ?"));
+    return rowValues(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
+                         quoted(table_) + QStringLiteral(" t WHERE t.rowid = ?"),
+                     rowId, 1);
+}
+
+// The values from column `firstColumn` on of the one row `sql` selects by its rowid; empty when
+// the row is gone.
+QVariantList Dataset::rowValues(const QString& sql, qint64 rowId, int firstColumn) const {
+    Statement& select = cached(sql);
     select.bind(1, rowId);
-    Row values;
+    QVariantList values;
     if (select.next()) {
-        for (int c = 1; c < select.columnCount(); ++c)
+        for (int c = firstColumn; c < select.columnCount(); ++c)
             values << select.value(c);
     }
     // A statement left on a row keeps a read open, which blocks DROP TABLE, DETACH and VACUUM

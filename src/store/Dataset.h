@@ -60,6 +60,8 @@ struct Filter {
     // `column` starts with `prefix`.
     static Filter startsWith(const QString& column, const QString& prefix,
                              Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // One of `columns` holds every word of `text` (textsearch, without regard to case).
+    static Filter textSearch(const QString& text, const QStringList& columns);
     Filter operator&&(const Filter& other) const;
 };
 
@@ -255,6 +257,7 @@ private:
     Row newRecord() const;
     const Row& rowAt(int row) const;
     Row readRow(qint64 rowId) const;
+    QVariantList rowValues(const QString& sql, qint64 rowId, int firstColumn) const;
     void refreshCachedRow(int row) const;
     void forgetPage(int page) const;
     void clearCache() const;
