@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "DeflatedFileSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -290,33 +292,34 @@ void createArchive(const QString& archivePath, const std::vector<ArchiveFile>& f
         zip_discard(zip);
         return ArchiveError(message);
     };
+    qint64 totalBytes = 0;
+    for (const ArchiveFile& archived : files)
+        totalBytes += QFileInfo(archived.path).size();
+    qint64 bytesRead = 0;
+    const auto onBytesRead = [&](qint64 bytes) {
+        bytesRead += bytes;
+        if (progress)
+            progress(double(bytesRead) / double(std::max<qint64>(totalBytes, 1)));
+    };
     for (const ArchiveFile& archived : files) {
         const QString& file = archived.path;
         if (!QFileInfo(file).isFile()) {
             throw fail(QStringLiteral("%1 cannot be added to the archive %2: it is not a file.")
                            .arg(file, archivePath));
         }
-        zip_source_t* source = zip_source_file(zip, encoded(file).constData(), 0, -1);
-        const zip_int64_t index =
-            source
-                ? zip_file_add(zip, QDir::fromNativeSeparators(archived.name).toUtf8().constData(),
-                               source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                : -1;
-        if (index < 0) {
-            const QString reason = QString::fromUtf8(zip_strerror(zip));
+        QString reason;
+        zip_source_t* source = deflatedFileSource(zip, file, onBytesRead, reason);
+        if (source &&
+            zip_file_add(zip, QDir::fromNativeSeparators(archived.name).toUtf8().constData(),
+                         source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            reason = QString::fromUtf8(zip_strerror(zip));
             zip_source_free(source);
+            source = nullptr;
+        }
+        if (!source) {
             throw fail(QStringLiteral("%1 cannot be added to the archive %2: %3.")
                            .arg(file, archivePath, reason));
         }
-        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
-    }
-    if (progress) {
-        zip_register_progress_callback_with_state(
-            zip, 0.01,
-            [](zip_t*, double share, void* report) {
-                (*static_cast<const std::function<void(double)>*>(report))(share);
-            },
-            nullptr, const_cast<std::function<void(double)>*>(&progress));
     }
     // The files are read and the archive written only now, into a temporary file that
     // replaces the archive when complete.

@@ -316,20 +316,20 @@ void backUpDataDirectory(const QString& dataDir, const QString& archivePath,
             files.push_back({data.filePath(name), name});
     }
 
-    // The snapshot's check runs on the other core while the archive is written: both only read
-    // the snapshot, and the archive is then compared with it byte for byte, so the database in
-    // the archive is the one that passed.
-    std::future<void> checked = std::async(std::launch::async, [&] {
-        checkArchivedDatabase(target.absoluteFilePath(), staging->path());
-    });
+    // The archive is written on every core; then the snapshot's check runs beside the archive's
+    // read-back. Both only read, and the read-back compares the archive with the snapshot byte
+    // for byte, so the database in the archive is the one that passed.
     const QString written = stage.filePath(QStringLiteral("backup.zip"));
     createArchive(written, files, [&](double share) { step(30 + int(share * 50)); });
     step(80);
+    std::future<void> checked = std::async(std::launch::async, [&] {
+        checkArchivedDatabase(target.absoluteFilePath(), staging->path());
+    });
     try {
-        checked.get();
         // Read back from the disk whole: every entry's checksum, and the database's bytes.
         verifyArchivedSnapshot(written, snapshot,
                                [&](double share) { step(80 + int(share * 15)); });
+        checked.get();
     } catch (const ArchiveError& error) {
         throw ArchiveError(QStringLiteral("The new backup failed its check, so nothing was kept "
                                           "under %1. %2 If the data directory's database is "

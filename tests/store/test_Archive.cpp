@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -82,6 +83,36 @@ TEST_F(ArchiveTest, FilesComeBackUnderTheirNamesInATemporaryFolderThatGoesAway) 
                   QByteArray("Grüße\n"));
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// Large files are deflated in pieces on several threads and joined into one stream: the pieces'
+// seams, a file ending exactly on a seam and an empty file must all come back byte for byte, to
+// this program's reader and to another one.
+TEST_F(ArchiveTest, FilesDeflatedInPiecesComeBackWhole) {
+    const qint64 piece = qint64(1) << 20;
+    QByteArray mixed;
+    for (int i = 0; mixed.size() < 3 * piece + piece / 2; ++i) // text that repeats across seams
+        mixed += QByteArray::number(i % 977) + " Mary Ann Smith, born 1842, Yorkshire; ";
+    const struct {
+        const char* name;
+        QByteArray data;
+    } files[] = {{"empty.db", {}}, {"seam.db", QByteArray(2 * piece, 'x')}, {"mixed.db", mixed}};
+    const QString source = dir.mkdir(QStringLiteral("pieces"));
+    QStringList names;
+    for (const auto& file : files) {
+        writeFile(source + QLatin1Char('/') + QLatin1String(file.name), file.data);
+        names << QLatin1String(file.name);
+    }
+    createArchive(archive(), source, names);
+
+    const ExtractedArchive extracted = extractArchive(archive(), target());
+    for (const auto& file : files)
+        EXPECT_EQ(readFile(extracted.filePath(QLatin1String(file.name))), file.data) << file.name;
+    EXPECT_LT(QFileInfo(archive()).size(), mixed.size() / 4) << "not deflated";
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), archive()});
+    ASSERT_TRUE(unzip.waitForFinished(60000)) << "unzip did not run";
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 }
 
 TEST_F(ArchiveTest, CreatingFromAMissingFileNamesItAndWritesNoArchive) {
