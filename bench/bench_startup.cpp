@@ -1,7 +1,7 @@
-// Start-up: the main window made, shown and painted until its first paint, opening its default
-// Notebook of PELMAR_BENCH_NOTES Notes (default 1,000,000) on the way, against a minimal Qt
-// Widgets window (a main window with a menu bar, a tool bar and a table) made and painted the
-// same way in the same run.
+// Start-up: the main window made, shown and painted until its first paint (it opens its default
+// Notebook of PELMAR_BENCH_NOTES Notes, default 1,000,000, right after), and until the Notebook
+// is shown, against a minimal Qt Widgets window (a main window with a menu bar, a tool bar and a
+// table) made and painted the same way in the same run.
 #include "BenchSupport.h"
 
 #include "shell/fMain.h"
@@ -61,8 +61,31 @@ void BM_StartWithDefaultNotebook(benchmark::State& state) {
     reportRatio(state, seconds, minimalSeconds, "ratio_to_minimal_window");
 }
 
+// Further, until the default Notebook has opened in the window and its list has painted.
+void BM_StartUntilTheNotebookIsShown(benchmark::State& state) {
+    DefaultNotebook& d = data();
+    std::unique_ptr<TfmMain> window;
+    const double seconds = secondsPerIteration(
+        state,
+        [&] {
+            d.state.ActiveNotebookId = 0;
+            window = std::make_unique<TfmMain>(d.state, d.dm);
+            window->resize(1280, 800);
+            window->show();
+            while (!window->moduleWindow())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            benchmark::DoNotOptimize(window->grab());
+        },
+        [&] {
+            window.reset();
+            d.dm.disconnectDatabase();
+        });
+    reportRatio(state, seconds, minimalSeconds, "ratio_to_minimal_window");
+}
+
 BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartWithDefaultNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartUntilTheNotebookIsShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -34,6 +34,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -247,7 +249,18 @@ void TfmMain::setNoteActions(const QList<QAction*>& actions) {
 
 void TfmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    FormShow();
+    if (!started_)
+        windowHandle()->installEventFilter(this);
+}
+
+// The window paints while it handles its first exposure; the start runs right after.
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &TfmMain::FormShow);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfmMain::FormShow() {
@@ -264,6 +277,8 @@ void TfmMain::FormShow() {
         reportStartError(QString::fromUtf8(error.what()));
         return;
     }
+    if (module_) // the user chose a module before the start
+        return;
     if (state_.ActiveNotebookId == 0)
         ShowModule(Introduction);
     else

@@ -43,8 +43,9 @@ public:
         Forms = 10
     };
 
-    // The start once the window is shown: connect the database, check its tables, load the
-    // system settings and show the first module. Runs once; the first show calls it.
+    // The start: connect the database, check its tables, load the system settings and show the
+    // first module. Runs once, right after the window's first paint, so that the program is on
+    // the screen at once however large the Notebook it opens.
     void FormShow();
 
     // Shows a module window in place of the one shown; false when that one keeps a pending
@@ -100,6 +101,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildActions();

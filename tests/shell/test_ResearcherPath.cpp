@@ -47,7 +47,7 @@ TEST_F(ResearcherPathTest, WhatTheAddressBookAndSourcesHoldIsPickedInTheResearch
     const qint64 item = addNote(3, {"Baptism of Ann Hawkins"});
     writeSystemSettings({{"DEFAULTNBID", 3}});
     TfmMain& main = start();
-    main.show();
+    showStarted(main);
 
     // A repository and how to reach it.
     auto& book = showModule<TfmAddressBook>(main, TfmMain::AddressBook);

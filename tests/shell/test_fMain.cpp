@@ -52,7 +52,7 @@ protected:
     TfmMain& showOnParish(const QStringList& subjects = {}) {
         addParishNotebook(subjects);
         TfmMain& main = start();
-        main.show();
+        showStarted(main);
         return main;
     }
 
@@ -92,6 +92,25 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
     EXPECT_TRUE(main.aNotebook->isEnabled());
     EXPECT_EQ(state.SystemSettings.CloseBox, 1);
     EXPECT_FALSE(dm.tbSys->active());
+}
+
+// Shown, the window paints before it starts and opens the default Notebook; a module the user
+// chose before then is kept.
+TEST_F(MainWindowTest, TheWindowPaintsBeforeItOpensTheDefaultNotebook) {
+    addParishNotebook({"Banns"});
+    for (const bool userChoosesAModule : {false, true}) {
+        SCOPED_TRACE(userChoosesAModule);
+        TfmMain& main = start();
+        main.show();
+        EXPECT_EQ(main.moduleWindow(), nullptr);
+        if (userChoosesAModule)
+            main.ShowModule(TfmMain::Sources);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state.ActiveNotebookId, 3);
+        EXPECT_EQ(state.ActiveModule, userChoosesAModule ? TfmMain::Sources : TfmMain::Notebook);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ASettingsRowGivesTheGridsGroupByBoxTheActiveCaptionColour) {

@@ -3,6 +3,8 @@
 #include "shell/fMain.h"
 #include "support/DataDirectoryFixture.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -23,6 +25,14 @@ protected:
             return true;
         };
         return *window;
+    }
+
+    // Shows the window as the program does at start, and lets its first module open after the
+    // first paint.
+    void showStarted(TfmMain& main) {
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        QCoreApplication::processEvents();
     }
 
     // The system settings row the window reads at start: the font size the program writes,
