@@ -1,5 +1,6 @@
 # Writes the man page OUTPUT from the program's own --help text, so the two never differ:
 # cmake -DPELMAR=program -DVERSION=x.y.z -DOUTPUT=pelmar.1 -P manpage.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${PELMAR}" --help OUTPUT_VARIABLE help RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "${PELMAR} --help failed: ${failed}")

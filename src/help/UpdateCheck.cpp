@@ -23,9 +23,13 @@ UpdateCheck::UpdateCheck(QObject* parent)
     : QObject(parent)
     , network_(new QNetworkAccessManager(this)) {}
 
+// A transfer still running (the window was closed) ends without a word, and a partial
+// download goes with it.
 UpdateCheck::~UpdateCheck() {
-    if (reply_)
+    if (reply_) {
+        reply_->disconnect(this);
         reply_->abort();
+    }
     if (part_.isOpen())
         part_.remove();
 }

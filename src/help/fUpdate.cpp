@@ -87,6 +87,8 @@ TfmUpdate::TfmUpdate(Settings settings, TfmUMessage& message, QWidget* parent)
 
     connect(btnCheck, &QPushButton::clicked, this, &TfmUpdate::btnCheckClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Closed while the page is read, the window takes the searching message with it.
+    connect(this, &QDialog::finished, &message_, &QWidget::hide);
     connect(&check_, &UpdateCheck::pageReading, this,
             [this] { message_.showText(QStringLiteral("Searching for updates")); });
     connect(&check_, &UpdateCheck::pageRead, this, &TfmUpdate::pageRead);

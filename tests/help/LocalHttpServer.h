@@ -24,6 +24,12 @@ public:
             response.cutAfter = bytes;
             return response;
         }
+        // A response that sends `bytes` of its body and then waits, the connection open.
+        static Response stall(QByteArray body, qsizetype bytes) {
+            Response response = cutOff(std::move(body), bytes);
+            response.hold = true;
+            return response;
+        }
         static Response redirect(const QByteArray& location) {
             Response response({}, 302);
             response.headers.emplace_back("Location", location);
@@ -34,6 +40,7 @@ public:
         int status;
         std::vector<std::pair<QByteArray, QByteArray>> headers;
         qsizetype cutAfter = -1; // -1: the whole body
+        bool hold = false;       // keep the connection open after what was sent
     };
 
     LocalHttpServer() {
@@ -80,7 +87,10 @@ private:
             head += name + ": " + value + "\r\n";
         socket->write(head + "\r\n");
         socket->write(response.cutAfter < 0 ? response.body : response.body.left(response.cutAfter));
-        socket->disconnectFromHost();
+        if (response.hold)
+            socket->flush();
+        else
+            socket->disconnectFromHost();
     }
 
     QTcpServer server_;

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -157,6 +158,24 @@ TEST_F(UpdateWindowTest, ADownloadThatIsCutOffOrChangedIsDeletedAndTold) {
         EXPECT_TRUE(openedFolders.isEmpty());
         EXPECT_NE(window->result(), QDialog::Accepted);
     }
+}
+
+TEST_F(UpdateWindowTest, CancelDuringTheDownloadLeavesNothingBehind) {
+    publish("5.0");
+    server.route("/pelmar.tar.gz", LocalHttpServer::Response::stall(file, 40000));
+    ui.answer(MessageButton::Yes);
+    auto window = makeWindow(server.url("/update.txt"));
+    window->btnCheckClick();
+    const QString part = downloads.filePath("pelmar.tar.gz.part");
+    for (int waited = 0; QFileInfo(part).size() < 40000 && waited < 10'000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_EQ(QFileInfo(part).size(), 40000);
+    window->btnCancel->click();
+    window.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(QDir(downloads.path()).isEmpty());
+    EXPECT_EQ(ui.messages().size(), 1u); // the question only
+    EXPECT_TRUE(openedFolders.isEmpty());
 }
 
 TEST_F(UpdateWindowTest, APageThatCannotBeReadOrTrustedIsTold) {

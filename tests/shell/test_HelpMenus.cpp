@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrlQuery>
@@ -102,17 +103,13 @@ TEST_F(HelpMenusTest, WebSupportUpdateAndAboutUseTheAddressesOfTheSettingsFile) 
 
     ui.answer([&](QDialog& window) {
         auto* about = qobject_cast<TfmAbout*>(&window);
-        EXPECT_NE(about, nullptr);
-        if (about)
-            EXPECT_TRUE(about->lblContact->text().contains("help@example.org"));
+        EXPECT_TRUE(about && about->lblContact->text().contains("help@example.org"));
         return int(QDialog::Accepted);
     });
     main.AboutPelmar->trigger();
     ui.answer([&](QDialog& window) {
         auto* update = qobject_cast<TfmUpdate*>(&window);
-        EXPECT_NE(update, nullptr);
-        if (update)
-            EXPECT_EQ(update->lblCurrentVersion->text(), state.FileVersion);
+        EXPECT_TRUE(update && update->lblCurrentVersion->text() == state.FileVersion);
         return int(QDialog::Rejected);
     });
     main.CheckforUpdates->trigger();
