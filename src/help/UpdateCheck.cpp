@@ -40,9 +40,9 @@ QNetworkReply* UpdateCheck::get(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(stallTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QCoreApplication::applicationName() + QLatin1Char('/') +
-                          QCoreApplication::applicationVersion());
+    request.setHeader(QNetworkRequest::UserAgentHeader, QCoreApplication::applicationName() +
+                                                            QLatin1Char('/') +
+                                                            QCoreApplication::applicationVersion());
     QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& next) {
         if (isSafeUpdateAddress(next))
@@ -106,9 +106,9 @@ void UpdateCheck::download(const UpdateInfo& info, const QString& folder) {
     QDir().mkpath(folder);
     part_.setFileName(target_ + QStringLiteral(".part"));
     if (!part_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Q_EMIT downloadFailed(QStringLiteral("The file %1 cannot be written: %2")
-                                  .arg(QDir::toNativeSeparators(part_.fileName()),
-                                       part_.errorString()));
+        Q_EMIT downloadFailed(
+            QStringLiteral("The file %1 cannot be written: %2")
+                .arg(QDir::toNativeSeparators(part_.fileName()), part_.errorString()));
         return;
     }
     hash_.reset();

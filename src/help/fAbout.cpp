@@ -14,7 +14,8 @@
 namespace {
 
 QString link(const QString& target, const QString& text) {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(target.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 QString contactDetails(const AppState& state, const InternetAddresses& addresses) {

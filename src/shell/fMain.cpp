@@ -42,8 +42,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -146,7 +146,8 @@ void TfmMain::buildActions() {
          [this] { AboutPelmarExecute(); }, "About"},
     };
     actions_ = makeActions(this, specs);
-    for (QAction* hidden : actions_.category("Hidden modules") + actions_.category("Hidden Internet"))
+    for (QAction* hidden :
+         actions_.category("Hidden modules") + actions_.category("Hidden Internet"))
         hidden->setVisible(false);
 }
 
@@ -478,8 +479,7 @@ bool TfmMain::openWebAddress(const QString& address) {
 
 void TfmMain::HelpContentsExecute() {
     const QString contents = state_.HtmlDir + QStringLiteral("help.html");
-    if (!QFileInfo::exists(contents) ||
-        !openWebAddress(QUrl::fromLocalFile(contents).toString())) {
+    if (!QFileInfo::exists(contents) || !openWebAddress(QUrl::fromLocalFile(contents).toString())) {
         ShowNotice(NoticeKind::Information, QStringLiteral("Pelmar Help"),
                    QStringLiteral("The user guide %1 cannot be opened.\r\n\r\nInstall Pelmar "
                                   "again to restore its help pages.")

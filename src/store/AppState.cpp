@@ -12,9 +12,9 @@ namespace {
 QString resourcesDir(const QString& programDir) {
     if (QFileInfo(programDir + QStringLiteral("HTML")).isDir())
         return programDir;
-    const QString installed = QDir::cleanPath(programDir + QStringLiteral(
-                                                               PELMAR_RESOURCES_FROM_PROGRAM)) +
-                              QLatin1Char('/');
+    const QString installed =
+        QDir::cleanPath(programDir + QStringLiteral(PELMAR_RESOURCES_FROM_PROGRAM)) +
+        QLatin1Char('/');
     return QFileInfo(installed).isDir() ? installed : programDir;
 }
 

@@ -86,7 +86,8 @@ private:
         for (const auto& [name, value] : response.headers)
             head += name + ": " + value + "\r\n";
         socket->write(head + "\r\n");
-        socket->write(response.cutAfter < 0 ? response.body : response.body.left(response.cutAfter));
+        socket->write(response.cutAfter < 0 ? response.body
+                                            : response.body.left(response.cutAfter));
         if (response.hold)
             socket->flush();
         else

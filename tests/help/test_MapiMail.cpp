@@ -28,13 +28,12 @@ TEST(MapiMail, NamesEveryResultCode) {
     const struct {
         int code;
         const char* text;
-    } cases[] = {{1, "User cancelled request"}, {2, "General MAPI failure"},
-                 {3, "Logon failure"},          {6, "Access denied"},
-                 {7, "Unknown Error Code: 7"},  {8, "Too many sessions"},
-                 {11, "Attachment not found"},  {18, "Text too large."},
-                 {25, "Invalid recipients"},    {26, "Not supported"},
-                 {27, "Unknown Error Code: 27"}, {0, "Unknown Error Code: 0"},
-                 {-1, "Unknown Error Code: -1"}};
+    } cases[] = {
+        {1, "User cancelled request"}, {2, "General MAPI failure"},    {3, "Logon failure"},
+        {6, "Access denied"},          {7, "Unknown Error Code: 7"},   {8, "Too many sessions"},
+        {11, "Attachment not found"},  {18, "Text too large."},        {25, "Invalid recipients"},
+        {26, "Not supported"},         {27, "Unknown Error Code: 27"}, {0, "Unknown Error Code: 0"},
+        {-1, "Unknown Error Code: -1"}};
     for (const auto& c : cases)
         EXPECT_EQ(MapiErrorText(c.code), QLatin1String(c.text)) << c.code;
 }

@@ -8,13 +8,14 @@ const QByteArray checksum(64, 'a');
 
 QByteArray page(const QByteArray& version, const QByteArray& extra = {}) {
     return "# Pelmar's update page\nProduct: Pelmar\nVersion: " + version +
-           "\ndownload: https://example.org/files/pelmar-" + version + ".tar.gz\nSHA256: " +
-           checksum + "\n" + extra;
+           "\ndownload: https://example.org/files/pelmar-" + version +
+           ".tar.gz\nSHA256: " + checksum + "\n" + extra;
 }
 
 TEST(UpdatePage, ReadsTheValuesAndTakesTheFileNameFromTheAddress) {
     const auto parsed = parseUpdatePage(page("4.10"));
-    ASSERT_TRUE(std::holds_alternative<UpdateInfo>(parsed)) << std::get<QString>(parsed).toStdString();
+    ASSERT_TRUE(std::holds_alternative<UpdateInfo>(parsed))
+        << std::get<QString>(parsed).toStdString();
     const auto& info = std::get<UpdateInfo>(parsed);
     EXPECT_EQ(info.product, "Pelmar");
     EXPECT_EQ(info.version, "4.10");
@@ -53,10 +54,11 @@ TEST(UpdatePage, ComparesVersionsAsNumbers) {
     const struct {
         const char *a, *b;
         int order;
-    } cases[] = {{"4.10", "4.9", 1}, {"4.9", "4.10", -1}, {"4.9", "4.9.0", 0},
+    } cases[] = {{"4.10", "4.9", 1},   {"4.9", "4.10", -1}, {"4.9", "4.9.0", 0},
                  {"10", "9.99.99", 1}, {"4.0.1", "4.0", 1}, {"4.01", "4.1", 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(compareVersions(QLatin1String(c.a), QLatin1String(c.b)), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(compareVersions(QLatin1String(c.a), QLatin1String(c.b)), c.order)
+            << c.a << " " << c.b;
 }
 
 TEST(UpdatePage, FetchesOnlyOverHttpsOrThisMachine) {

@@ -21,27 +21,29 @@ protected:
     const QByteArray file = QByteArray("new version of Pelmar ").repeated(4000);
 
     QByteArray updatePage(const QByteArray& version, const QByteArray& sha256) const {
-        return "Product: Pelmar\nVersion: " + version + "\nDownload: " +
-               server.url("/pelmar.tar.gz").toEncoded() + "\nSHA256: " + sha256 + "\n";
+        return "Product: Pelmar\nVersion: " + version +
+               "\nDownload: " + server.url("/pelmar.tar.gz").toEncoded() + "\nSHA256: " + sha256 +
+               "\n";
     }
     void publish(const QByteArray& version) {
-        server.route("/update.txt",
-                     updatePage(version,
-                                QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()));
+        server.route(
+            "/update.txt",
+            updatePage(version,
+                       QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()));
         server.route("/pelmar.tar.gz", file);
     }
 
     std::unique_ptr<TfmUpdate> makeWindow(const QUrl& page) {
-        auto window = std::make_unique<TfmUpdate>(
-            TfmUpdate::Settings{.installedVersion = "4.9",
-                                .updatePage = page,
-                                .downloadFolder = downloads.path(),
-                                .openFolder =
-                                    [this](const QUrl& url) {
-                                        openedFolders << url;
-                                        return true;
-                                    }},
-            message);
+        auto window =
+            std::make_unique<TfmUpdate>(TfmUpdate::Settings{.installedVersion = "4.9",
+                                                            .updatePage = page,
+                                                            .downloadFolder = downloads.path(),
+                                                            .openFolder =
+                                                                [this](const QUrl& url) {
+                                                                    openedFolders << url;
+                                                                    return true;
+                                                                }},
+                                        message);
         window->show();
         return window;
     }
@@ -106,7 +108,7 @@ TEST_F(UpdateWindowTest, DownloadsOnTheUsersAnswerChecksTheFileAndOpensItsFolder
         seen << (message.isVisible() ? message.Panel->text() : QString("message hidden"));
     });
     QObject::connect(&window->updateCheck(), &UpdateCheck::downloadStarting,
-            [&] { seen << window->lblStatus->text(); });
+                     [&] { seen << window->lblStatus->text(); });
     QObject::connect(&window->updateCheck(), &UpdateCheck::downloadProgress, [&] {
         if (seen.last() != window->lblStatus->text())
             seen << window->lblStatus->text();
@@ -139,9 +141,9 @@ TEST_F(UpdateWindowTest, ADownloadThatIsCutOffOrChangedIsDeletedAndTold) {
         {{"gone", 404}, {}, "download stopped"},
     };
     for (const auto& c : cases) {
-        const QByteArray sha256 = c.sha256.isEmpty()
-                                      ? QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()
-                                      : c.sha256;
+        const QByteArray sha256 =
+            c.sha256.isEmpty() ? QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()
+                               : c.sha256;
         server.route("/update.txt", updatePage("5.0", sha256));
         server.route("/pelmar.tar.gz", c.download);
         ui.answer(MessageButton::Yes);
@@ -201,7 +203,8 @@ TEST_F(UpdateWindowTest, APageThatCannotBeReadOrTrustedIsTold) {
         auto window = makeWindow(c.page);
         check(*window);
         EXPECT_EQ(window->lblStatus->text(), "The update check failed");
-        EXPECT_TRUE(lastMessage().contains(QLatin1String(c.problem))) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QLatin1String(c.problem)))
+            << lastMessage().toStdString();
         EXPECT_FALSE(message.isVisible());
         EXPECT_TRUE(window->btnCheck->isEnabled());
     }
