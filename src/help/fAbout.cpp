@@ -23,7 +23,7 @@ QString contactDetails(const AppState& state, const InternetAddresses& addresses
     return QStringLiteral("<p><b>%1</b><br>Web: %2</p><h3>%3 specific</h3>"
                           "<p>Support: %4<br>Web: %2<br>Updates: %5</p>")
         .arg(state.CompanyName.toHtmlEscaped(), link(addresses.homePage, addresses.homePage),
-             (state.ProductName).toHtmlEscaped(), link(mailto, addresses.supportMail),
+             state.ProductName.toHtmlEscaped(), link(mailto, addresses.supportMail),
              addresses.updatePage.toHtmlEscaped());
 }
 
