@@ -624,7 +624,7 @@ const std::vector<Command>& commands() {
                         "separated by tabs."),
          runLocations},
         {QStringLiteral("load-sample"), QString(),
-         QStringLiteral("Load the sample Notebook \"Sample\" from sample.zip beside the program."),
+         QStringLiteral("Load the sample Notebook \"Sample\" from the program's sample.zip."),
          runLoadSample},
         {QStringLiteral("create-notebook"), QStringLiteral("NAME"),
          QStringLiteral("Create a Notebook named NAME."), runCreateNotebook},

@@ -577,7 +577,7 @@ bool NotebookOperations::MergeNotebooks() {
 // The sample Notebook ------------------------------------------------------------------------
 
 SampleLoadResult NotebookOperations::LoadSampleNotebook() {
-    const QString archive = state_.ProgramDir + QStringLiteral("sample.zip");
+    const QString archive = state_.ResourcesDir + QStringLiteral("sample.zip");
     if (!QFileInfo::exists(archive)) {
         ShowNotice(NoticeKind::Information, QStringLiteral("File Error"),
                    QStringLiteral("The file containing the Sample data cannot be found. \r\n"

@@ -15,7 +15,7 @@ struct NotebookRow {
 
 enum class SampleLoadResult {
     Loaded,
-    ArchiveMissing, // no "sample.zip" beside the program
+    ArchiveMissing, // no "sample.zip" among the program's files
     NameTaken,      // a Notebook "Sample" exists already
     Failed,         // the archive or its data was refused; nothing was changed
 };
@@ -96,7 +96,7 @@ public:
     // The choices are forgotten afterwards in every case. True when merged.
     bool MergeNotebooks();
 
-    // Load Sample: creates the Notebook "Sample" from "sample.zip" in the program folder.
+    // Load Sample: creates the Notebook "Sample" from the program's "sample.zip".
     SampleLoadResult LoadSampleNotebook();
 
 private:

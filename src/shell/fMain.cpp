@@ -8,6 +8,10 @@
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
+#include "fTitle.h"
+#include "help/SupportRequest.h"
+#include "help/fAbout.h"
+#include "help/fUpdate.h"
 #include "locations/LocationPicker.h"
 #include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
@@ -41,6 +45,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -53,7 +58,9 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , state_(state)
     , dm_(dm)
-    , notebookOps_(std::make_unique<NotebookOperations>(dm, state)) {
+    , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
+    , addresses_(readInternetAddresses(state.SettingsFile))
+    , updateMessage_(std::make_unique<TfmUMessage>()) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(state.ProductName + QLatin1Char(' ') + state.FileVersion);
     resize(1180, 760);
@@ -127,9 +134,22 @@ void TfmMain::buildActions() {
          [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
          [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); }, "Help"},
+        {&CheckforUpdates, "CheckforUpdates", "Check for Updates",
+         "Check for the latest Pelmar updates", noKey, "download",
+         [this] { CheckforUpdatesExecute(); }, "Internet"},
+        {&PelmarOnTheWeb, "PelmarOnTheWeb", "Pelmar on the Web", "", noKey, "globe",
+         [this] { OpenLink(addresses_.homePage); }, "Internet"},
+        {&PelmarSupport, "PelmarSupport", "Contact Support", "", noKey, "mail-message-new",
+         [this] { ::PelmarSupport(MAPIMail, state_, addresses_); }, "Internet"},
+        {&aForum, "aForum", "Pelmar Forum", "", noKey, nullptr, nullptr, "Hidden Internet"},
+        {&aHelpContents, "aHelpContents", "Pelmar Help", "", QKeySequence::HelpContents,
+         "help-contents", [this] { HelpContentsExecute(); }, "Help contents"},
+        {&AboutPelmar, "AboutPelmar", "About . . .", "", noKey, "help-about",
+         [this] { AboutPelmarExecute(); }, "About"},
     };
     actions_ = makeActions(this, specs);
-    for (QAction* hidden : actions_.category("Hidden modules"))
+    for (QAction* hidden :
+         actions_.category("Hidden modules") + actions_.category("Hidden Internet"))
         hidden->setVisible(false);
 }
 
@@ -160,8 +180,11 @@ void TfmMain::buildMenus() {
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addActions(actions_.category("Tools"));
+    QMenu* internet = menuBar()->addMenu(QStringLiteral("&Internet"));
+    internet->addActions(actions_.category("Internet") + actions_.category("Hidden Internet"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addActions(actions_.category("Help"));
+    help->addActions(actions_.category("Help contents") + actions_.category("Help") +
+                     actions_.category("About"));
 }
 
 void TfmMain::buildStatusBar() {
@@ -436,13 +459,7 @@ void TfmMain::OpenLink(const QString& text) {
         opened = openUrl(QUrl(QStringLiteral("mailto:") + text.trimmed()));
         break;
     case LinkKind::Web:
-        if (state_.SystemSettings.ExternalBrowser == 1) {
-            opened = openUrl(QUrl::fromUserInput(text.trimmed()));
-        } else {
-            state_.BrowserStartUrl = text;
-            ShowModule(WebBrowser);
-            opened = true;
-        }
+        opened = openWebAddress(text);
         break;
     case LinkKind::File: {
         const QString document = resolveDocumentPath(text);
@@ -465,6 +482,41 @@ void TfmMain::OpenLink(const QString& text) {
                                   "for the document and/or file \r\nassociations on this "
                                   "computer."));
     }
+}
+
+bool TfmMain::openWebAddress(const QString& address) {
+    if (state_.SystemSettings.ExternalBrowser == 1)
+        return openUrl(QUrl::fromUserInput(address.trimmed()));
+    state_.BrowserStartUrl = address;
+    ShowModule(WebBrowser);
+    return true;
+}
+
+void TfmMain::HelpContentsExecute() {
+    const QString contents = state_.HtmlDir + QStringLiteral("help.html");
+    if (!QFileInfo::exists(contents) || !openWebAddress(QUrl::fromLocalFile(contents).toString())) {
+        ShowNotice(NoticeKind::Information, QStringLiteral("Pelmar Help"),
+                   QStringLiteral("The user guide %1 cannot be opened.\r\n\r\nInstall Pelmar "
+                                  "again to restore its help pages.")
+                       .arg(QDir::toNativeSeparators(contents)));
+    }
+}
+
+void TfmMain::CheckforUpdatesExecute() {
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        downloads = QDir::homePath();
+    TfmUpdate window({.installedVersion = state_.FileVersion,
+                      .updatePage = QUrl(addresses_.updatePage),
+                      .downloadFolder = downloads,
+                      .openFolder = openUrl},
+                     *updateMessage_, this);
+    showModal(window);
+}
+
+void TfmMain::AboutPelmarExecute() {
+    TfmAbout window(state_, addresses_, programPicture(128), this);
+    showModal(window);
 }
 
 void TfmMain::ShowMap(const QString& location) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help/InternetAddresses.h"
+#include "help/MapiMail.h"
 #include "notebook/NotebookHost.h"
 #include "widgets/Actions.h"
 
@@ -19,6 +21,7 @@ struct AppState;
 class NotebookManagerPanel;
 class NotebookOperations;
 class Tdm;
+class TfmUMessage;
 
 // The program's frame for the whole run: menus, the Modules toolbar, the status bar with its
 // progress bar, and the display panel that holds the one module window shown.
@@ -79,6 +82,9 @@ public:
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
     QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted;
+    QAction *CheckforUpdates, *PelmarOnTheWeb, *PelmarSupport, *aForum, *aHelpContents,
+        *AboutPelmar;
+    TMAPIMail MAPIMail;
     QToolBar *ModulesBar, *NotebookManagerBar, *NoteBar;
     QProgressBar* ProgressBar;
 
@@ -97,6 +103,11 @@ public Q_SLOTS:
     void ShowNotebookPreferences();
     void LoadSystemSettings();
     void LoadSystemValues();
+    // Check for Updates: the update window, with the download folder it saves into.
+    void CheckforUpdatesExecute();
+    void AboutPelmarExecute();
+    // Pelmar Help: the user guide's contents, in the browser the ExternalBrowser setting names.
+    void HelpContentsExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -122,6 +133,9 @@ private:
     void makeAutomaticBackup();
     // Opens the database again after the data directory changed under the program.
     void reconnectDatabase();
+    // Opens a web address in the Web Browser module, or the system browser when the
+    // ExternalBrowser setting says so; false when the system browser could not take it.
+    bool openWebAddress(const QString& address);
 
     AppState& state_;
     Tdm& dm_;
@@ -133,4 +147,7 @@ private:
     bool started_ = false;
     std::unique_ptr<NotebookOperations> notebookOps_;
     NotebookManagerPanel* managerPanel_ = nullptr;
+    InternetAddresses addresses_;
+    // The update check's "searching" message, made once for the run.
+    std::unique_ptr<TfmUMessage> updateMessage_;
 };

@@ -4,13 +4,29 @@
 #include "ProgramInfo.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The program's own files beside it, else where the installation put them.
+QString resourcesDir(const QString& programDir) {
+    if (QFileInfo(programDir + QStringLiteral("HTML")).isDir())
+        return programDir;
+    const QString installed =
+        QDir::cleanPath(programDir + QStringLiteral(PELMAR_RESOURCES_FROM_PROGRAM)) +
+        QLatin1Char('/');
+    return QFileInfo(installed).isDir() ? installed : programDir;
+}
+
+} // namespace
 
 AppState initialAppState(const QString& programDir) {
     AppState state;
     state.ProgramDir = QDir::cleanPath(QDir(programDir).absolutePath()) + QLatin1Char('/');
     placeSettings(state);
-    state.ReportsDir = state.ProgramDir + QStringLiteral("Reports/");
-    state.HtmlDir = state.ProgramDir + QStringLiteral("HTML/");
+    state.ResourcesDir = resourcesDir(state.ProgramDir);
+    state.ReportsDir = state.ResourcesDir + QStringLiteral("Reports/");
+    state.HtmlDir = state.ResourcesDir + QStringLiteral("HTML/");
     state.ProductName = QStringLiteral(PELMAR_PRODUCT_NAME);
     state.FileVersion = QStringLiteral(PELMAR_FILE_VERSION);
     state.CompanyName = QStringLiteral(PELMAR_COMPANY_NAME);

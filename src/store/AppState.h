@@ -46,6 +46,10 @@ struct AppState {
     QString LegalNotice;
     QStringList MonthNames;
 
+    // The folder of the program's own files (sample.zip, Reports/, HTML/): the program's folder
+    // when they lie beside it, as in a build; once installed, the prefix's share/pelmar/.
+    // Ends in '/'.
+    QString ResourcesDir;
     QString ReportsDir;
     QString HtmlDir;
     // The module shown (written by the main window's ShowModule) and the Note to return to in

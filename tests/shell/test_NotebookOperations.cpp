@@ -27,7 +27,7 @@ const QString duplicateName = QStringLiteral(
 class NotebookOperationsTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        state.ProgramDir = QStringLiteral(PELMAR_PROGRAM_DIR);
+        state.ProgramDir = state.ResourcesDir = QStringLiteral(PELMAR_PROGRAM_DIR);
         QObject::connect(&dm, &Tdm::progressChanged,
                          [this](int position) { positions.push_back(position); });
         ops.showProgressBar = [this](bool visible) { progressBar.push_back(visible); };
@@ -735,7 +735,7 @@ void writeNotesSharingPages(const QString& path) {
 TEST_F(NotebookOperationsTest, ABadSampleArchiveIsRefusedWithANoticeAndChangesNothing) {
     const QString program = dir.mkdir(QStringLiteral("program"));
     const QString archive = program + QStringLiteral("/sample.zip");
-    state.ProgramDir = program + QLatin1Char('/');
+    state.ProgramDir = state.ResourcesDir = program + QLatin1Char('/');
     // A sample file changed by `sql` before it is zipped again.
     const auto alteredSample = [&](const QString& sql) {
         const ExtractedArchive real = extractArchive(
