@@ -5,6 +5,8 @@
 #include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "addressbook/fAddressBook.h"
+#include "events/fDateCalculator.h"
+#include "events/fEvents.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
@@ -12,6 +14,7 @@
 #include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
 #include "notebook/fRepositoryAvailable.h"
+#include "people/fPeople.h"
 #include "sources/fSource.h"
 #include "store/AppState.h"
 #include "store/Archive.h"
@@ -38,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -121,6 +125,12 @@ void TfmMain::buildActions() {
         {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
          [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
          "Tools"},
+        {&aDateCalculator, "aDateCalculator", "Date Calculator", "", noKey, nullptr,
+         [this] {
+             TfmDateCalculator calculator(this);
+             showModal(calculator);
+         },
+         "Tools"},
         {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
          [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
@@ -129,6 +139,18 @@ void TfmMain::buildActions() {
     actions_ = makeActions(this, specs);
     for (QAction* hidden : actions_.category("Hidden modules"))
         hidden->setVisible(false);
+    aDateCalculator->setVisible(false);
+    // The menus keep these commands out of sight; the keyboard reaches them.
+    const std::pair<QAction*, QKeySequence> hiddenCommandKeys[] = {
+        {aEvents, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {aPeople, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {aDateCalculator, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+    };
+    for (const auto& [command, key] : hiddenCommandKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(command->objectName() + QStringLiteral("Key"));
+        connect(shortcut, &QShortcut::activated, command, &QAction::trigger);
+    }
 }
 
 void TfmMain::buildMenus() {
@@ -363,9 +385,9 @@ QWidget* TfmMain::createModule(int module) {
                                  showModalWindow(picker, TfmRepositoryAvailable::SourceRepository);
                              }});
     case Events:
-        return new HeaderOnlyModule(QStringLiteral("Events"));
+        return new TfmEvents(state_, dm_);
     case People:
-        return new HeaderOnlyModule(QStringLiteral("People"));
+        return new TfmPeople(state_, dm_, {});
     case Forms:
         return new HeaderOnlyModule(QStringLiteral("Forms"));
     }

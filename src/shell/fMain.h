@@ -77,7 +77,7 @@ public:
     QAction *aOpen, *FileMaintenance, *BackUpNotebooks, *RestoreNotebooks, *ResetPAth, *FileExit1;
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
-    QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted;
+    QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted, *aDateCalculator;
     QToolBar *ModulesBar, *NotebookManagerBar, *NoteBar;
     QProgressBar* ProgressBar;
 
