@@ -67,7 +67,7 @@ TEST_F(EventsTest, NewEventsTakeTheNextNumberAndKeepTheWholeBetweenDate) {
         EXPECT_FALSE(d.btnAdd->isEnabled());
         EXPECT_FALSE(d.btnEdit->isEnabled());
         type(d.edEventType->lineEdit(), "Census");
-        type(d.edEventTitle, awkwardTitle);
+        d.edEventTitle->insert(awkwardTitle);
         d.btnDate->click();
         d.edDateType->setCurrentText("Between");
         EXPECT_TRUE(d.edidy2->isVisibleTo(d.pnlDate));
@@ -86,7 +86,8 @@ TEST_F(EventsTest, NewEventsTakeTheNextNumberAndKeepTheWholeBetweenDate) {
         EXPECT_TRUE(d.btnEdit->isEnabled());
 
         click(d.btnCopy);
-        type(d.edEventTitle, awkwardTitle + " copy");
+        d.edEventTitle->selectAll();
+        d.edEventTitle->insert(awkwardTitle + " copy");
         click(d.btnSave);
         click(d.btnCancel);
     });

@@ -17,9 +17,9 @@ TEST(FormatPersonDateTest, ReadsTheEightDigitsWithUnknownPartsLeftOut) {
 }
 
 TEST(PersonDateProblemTest, RefusesImpossibleDatesWithAReason) {
-    for (const QString& sound :
+    for (const char* sound :
          {"", "-99999999", "19000312", "19000300", "19000000", "20000229", "16000229", "00010101"})
-        EXPECT_EQ(personDateProblem(sound), std::nullopt) << sound.toStdString();
+        EXPECT_EQ(personDateProblem(QString::fromUtf8(sound)), std::nullopt) << sound;
     const std::pair<QString, QString> wrong[] = {
         {"19000231", "no day 31"},        {"19000229", "no day 29"},
         {"19001301", "no month 13"},      {"00000312", "no year"},

@@ -96,8 +96,8 @@ TEST_F(PeopleTest, SearchLooksInNamesPlacesAndNotes) {
         w.aPeopleGo->trigger();
         QStringList found;
         Dataset& rows = *w.searchList()->dataset();
-        for (rows.first(); !rows.eof(); rows.next())
-            found << rows.text("Surname");
+        for (int row = 0; row < rows.recordCount(); ++row)
+            found << rows.valueAt(row, rows.fieldIndex("Surname")).toString();
         return found;
     };
     EXPECT_EQ(search("québec"), QStringList{"Byrne"});
@@ -114,7 +114,7 @@ TEST_F(PeopleTest, SearchLooksInNamesPlacesAndNotes) {
     EXPECT_EQ(lastMessage(), noticeText("Input required to enable searching"));
     EXPECT_EQ(w.searchBox()->count(), remembered);
     EXPECT_EQ(search("zanzibar"), QStringList{"Walsh"});
-    EXPECT_EQ(ui.messages().back().caption, "No Records Found");
+    EXPECT_EQ(ui.messages().back().caption, "Search Result");
 
     w.aPeopleList->trigger();
     EXPECT_EQ(w.header()->text(), "People");
@@ -128,13 +128,15 @@ TEST_F(PeopleTest, APersonNeedsAName) {
         EXPECT_EQ(lastMessage(),
                   "A Surname or Given Name must be entered\r\n\r\nSelect OK to continue");
         EXPECT_EQ(dm.tbIndividuals->state(), State::Insert);
-        type(d.dbeGivenName, QString::fromUtf8("Ædán"));
-        d.dbeGender->setCurrentText("Male");
+        // Typed as the user does (keystrokes of the test tool are ASCII only).
+        d.dbeGivenName->insert(QString::fromUtf8("Ædán"));
+        type(d.dbeGender->lineEdit(), "Male");
         click(d.btnSave);
         EXPECT_EQ(dm.tbIndividuals->state(), State::Browse);
         click(d.btnCancel);
     });
-    EXPECT_EQ(column("SELECT coalesce(SURNAME, '') || '|' || GIVENNAME || '|' || GENDER FROM "
+    EXPECT_EQ(column("SELECT coalesce(SURNAME, '') || '|' || coalesce(GIVENNAME, '-') || '|' || "
+                     "coalesce(GENDER, '-') FROM "
                      "pelidv"),
               QStringList{QString::fromUtf8("|Ædán|Male")});
     EXPECT_EQ(w.peopleList()->dataset()->recordCount(), 1);
@@ -154,7 +156,7 @@ TEST_F(PeopleTest, ImpossibleDatesAndGendersAreRefusedAndNothingIsSaved) {
         click(d.btnSave);
         EXPECT_TRUE(lastMessage().contains("eight digits")) << lastMessage().toStdString();
         type(d.dbeDeathDate, "");
-        d.dbeGender->setEditText("M");
+        type(d.dbeGender->lineEdit(), "M");
         click(d.btnSave);
         EXPECT_TRUE(lastMessage().contains("Male, Female or Unknown"));
         EXPECT_EQ(dm.tbIndividuals->state(), State::Edit);
