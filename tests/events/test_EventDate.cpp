@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"AboutOnlyTheYear", {"About", {0, 0, 1900}, {}}, "About   1900", {}, {}},
         ComposeCase{
             "DayWithoutMonthIsCleared", {"On", {5, 0, 1900}, {}}, "On   1900", {0, 0, 1900}, {}},
-        ComposeCase{"EmptyTypeStartsWithABlank", {"", {1, 1, 1900}, {}}, " 1 Jan 1900", {}, {}},
+        ComposeCase{
+            "EmptyTypeStartsWithABlank", {"", {1, 1, 1900}, {}}, " 1 Jan 1900", {1, 1, 1900}, {}},
         // The second row counts only for Between, but its day without a month goes all the same.
         ComposeCase{"SecondRowIgnoredOutsideBetween",
                     {"Before", {1, 12, 1899}, {7, 0, 1950}},

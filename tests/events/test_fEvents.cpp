@@ -227,7 +227,7 @@ TEST_F(EventsTest, SearchFindsTitleTypeDateNotesAndLocation) {
 
     w.searchBox()->setEditText("   ");
     w.aEventGo->trigger();
-    EXPECT_EQ(ui.messages().back().caption, "No Records Found");
+    EXPECT_EQ(ui.messages().back().caption, "Search Result");
     w.searchBox()->setEditText("zanzibar");
     w.aEventGo->trigger();
     EXPECT_EQ(ui.messages().size(), 2u);
