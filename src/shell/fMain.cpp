@@ -125,12 +125,13 @@ void TfmMain::buildActions() {
         {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
          [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
          "Tools"},
+        // Held out of the Tools menu, which never shows it.
         {&aDateCalculator, "aDateCalculator", "Date Calculator", "", noKey, nullptr,
          [this] {
              TfmDateCalculator calculator(this);
              showModal(calculator);
          },
-         "Tools"},
+         "Hidden tools"},
         {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
          [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
