@@ -1,7 +1,9 @@
 // The People and Events modules on 500,000 persons and 500,000 events: opening each module until
-// the first screen of its list is painted (against the bare query that reads that screen), and
+// the first screen of its list is painted (against the bare query that reads that screen and
+// against a bare lazy view of the same rows), and
 // one search until its results are shown (against the bare query that finds the same rows),
 // measured in the same run.
+#include "BareListView.h"
 #include "BenchSupport.h"
 
 #include "events/fEvents.h"
@@ -56,7 +58,9 @@ LargePeopleAndEvents& data() {
 }
 
 double barePeopleScreenSeconds = 0;
+double barePeopleViewSeconds = 0;
 double bareEventsScreenSeconds = 0;
+double bareEventsViewSeconds = 0;
 double barePeopleSearchSeconds = 0;
 double bareEventsSearchSeconds = 0;
 
@@ -75,11 +79,23 @@ void BM_BarePeopleScreen(benchmark::State& state) {
     });
 }
 
+void BM_BarePeopleView(benchmark::State& state) {
+    barePeopleViewSeconds = secondsPerIteration(state, [] {
+        paintBareListView(
+            data().dm.dBase, QStringLiteral("pelidv"),
+            {QStringLiteral("SURNAME"), QStringLiteral("GIVENNAME"), QStringLiteral("BIRTHDATE"),
+             QStringLiteral("BAPDATE"), QStringLiteral("DEATHDATE"), QStringLiteral("BURIALDATE")},
+            {QStringLiteral("SURNAME"), QStringLiteral("GIVENNAME"), QStringLiteral("KEY")},
+            QStringLiteral("1"), {});
+    });
+}
+
 void BM_OpenPeople(benchmark::State& state) {
     LargePeopleAndEvents& d = data();
     const double seconds = secondsToFirstScreen(
         state, [&d] { return std::make_unique<TfmPeople>(d.state, d.dm, PeopleHost{}); });
     reportRatio(state, seconds, barePeopleScreenSeconds);
+    reportRatio(state, seconds, barePeopleViewSeconds, "ratio_to_bare_view");
 }
 
 void BM_BarePeopleSearch(benchmark::State& state) {
@@ -116,11 +132,21 @@ void BM_BareEventsScreen(benchmark::State& state) {
     });
 }
 
+void BM_BareEventsView(benchmark::State& state) {
+    bareEventsViewSeconds = secondsPerIteration(state, [] {
+        paintBareListView(
+            data().dm.dBase, QStringLiteral("pelevt"),
+            {QStringLiteral("NAME"), QStringLiteral("EVENTDATE"), QStringLiteral("LID")},
+            {QStringLiteral("NAME"), QStringLiteral("KEY")}, QStringLiteral("1"), {});
+    });
+}
+
 void BM_OpenEvents(benchmark::State& state) {
     LargePeopleAndEvents& d = data();
     const double seconds =
         secondsToFirstScreen(state, [&d] { return std::make_unique<TfmEvents>(d.state, d.dm); });
     reportRatio(state, seconds, bareEventsScreenSeconds);
+    reportRatio(state, seconds, bareEventsViewSeconds, "ratio_to_bare_view");
 }
 
 void BM_BareEventsSearch(benchmark::State& state) {
@@ -149,10 +175,12 @@ void BM_SearchEvents(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BarePeopleScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BarePeopleView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenPeople)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BarePeopleSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchPeople)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareEventsScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareEventsView)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenEvents)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareEventsSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchEvents)->Unit(benchmark::kMillisecond)->Iterations(5);
