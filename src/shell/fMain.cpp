@@ -5,6 +5,8 @@
 #include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "addressbook/fAddressBook.h"
+#include "events/fDateCalculator.h"
+#include "events/fEvents.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
@@ -16,6 +18,7 @@
 #include "locations/fLocations.h"
 #include "notebook/fNotebook.h"
 #include "notebook/fRepositoryAvailable.h"
+#include "people/fPeople.h"
 #include "sources/fSource.h"
 #include "store/AppState.h"
 #include "store/Archive.h"
@@ -44,6 +47,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -130,6 +134,13 @@ void TfmMain::buildActions() {
         {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
          [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
          "Tools"},
+        // Held out of the Tools menu, which never shows it.
+        {&aDateCalculator, "aDateCalculator", "Date Calculator", "", noKey, nullptr,
+         [this] {
+             TfmDateCalculator calculator(this);
+             showModal(calculator);
+         },
+         "Hidden tools"},
         {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
          [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
@@ -151,6 +162,18 @@ void TfmMain::buildActions() {
     for (QAction* hidden :
          actions_.category("Hidden modules") + actions_.category("Hidden Internet"))
         hidden->setVisible(false);
+    aDateCalculator->setVisible(false);
+    // The menus keep these commands out of sight; the keyboard reaches them.
+    const std::pair<QAction*, QKeySequence> hiddenCommandKeys[] = {
+        {aEvents, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {aPeople, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+        {aDateCalculator, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+    };
+    for (const auto& [command, key] : hiddenCommandKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(command->objectName() + QStringLiteral("Key"));
+        connect(shortcut, &QShortcut::activated, command, &QAction::trigger);
+    }
 }
 
 void TfmMain::buildMenus() {
@@ -401,9 +424,9 @@ QWidget* TfmMain::createModule(int module) {
                                  showModalWindow(picker, TfmRepositoryAvailable::SourceRepository);
                              }});
     case Events:
-        return new HeaderOnlyModule(QStringLiteral("Events"));
+        return new TfmEvents(state_, dm_);
     case People:
-        return new HeaderOnlyModule(QStringLiteral("People"));
+        return new TfmPeople(state_, dm_, {});
     case Forms:
         return new HeaderOnlyModule(QStringLiteral("Forms"));
     }

@@ -81,7 +81,7 @@ public:
     QAction *aOpen, *FileMaintenance, *BackUpNotebooks, *RestoreNotebooks, *ResetPAth, *FileExit1;
     QAction *OpenNotebookManager, *aNotebook, *aAddressBook, *aSource, *aCategories, *aBrowser,
         *aEvents, *aPeople, *aForms;
-    QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted;
+    QAction *aLocationsMaster, *SystemConfiguration, *aGettingStarted, *aDateCalculator;
     QAction *CheckforUpdates, *PelmarOnTheWeb, *PelmarSupport, *aForum, *aHelpContents,
         *AboutPelmar;
     TMAPIMail MAPIMail;

@@ -46,8 +46,9 @@ struct AppState {
     QString LegalNotice;
     QStringList MonthNames;
 
-    // The folder of the program's own files (sample.zip, Reports/, HTML/): the program's folder
-    // when they lie beside it, as in a build; once installed, the prefix's share/pelmar/.
+    // The folder of the program's own files (sample.zip, events.lst, Reports/, HTML/): the
+    // program's folder when they lie beside it, as in a build; once installed, the prefix's
+    // share/pelmar/.
     // Ends in '/'.
     QString ResourcesDir;
     QString ReportsDir;

@@ -132,7 +132,7 @@ TableLayout pelevt() {
                      largeInt("EID", "Event#").byDefault(0),
                      varChar("TYPE", 16, "Type"),
                      varChar("NAME", 40, "Name"),
-                     varChar("EVENTDATE", 16, "Date"),
+                     varChar("EVENTDATE", 40, "Date"),
                      varChar("SORTDATE", 16),
                      largeInt("LID", "Location ID").byDefault(0),
                      memo("NOTES", "Notes"),
