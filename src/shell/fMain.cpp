@@ -1,9 +1,11 @@
 #include "fMain.h"
 
+#include "ConvertLoad.h"
 #include "DataDirectoryChoice.h"
 #include "NotebookManagerPanel.h"
 #include "NotebookOperations.h"
 #include "OpenLink.h"
+#include "TransferWizard.h"
 #include "addressbook/fAddressBook.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
@@ -123,6 +125,8 @@ void TfmMain::buildActions() {
          "Tools"},
         {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
          [this] { SystemConfigurationExecute(); }, "Tools"},
+        {nullptr, "ConvertLoad", "Convert from Pelmar 3", "", noKey, nullptr,
+         [this] { ConvertLoad(*this, dm_); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
          [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); }, "Help"},
     };
@@ -135,6 +139,12 @@ void TfmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     file->addActions(actions_.category("File"));
+    // Shown, unlike the program's earlier releases: they take tables to spreadsheets and back.
+    file->addSeparator();
+    addTransferMenus(file, [this](TransferDirection direction, TableKind kind) {
+        (direction == TransferDirection::Import ? ImportTable : ExportTable)(dm_, *notebookOps_,
+                                                                            kind, this);
+    });
     file->addSeparator();
     file->addActions(actions_.category("Exit"));
 
