@@ -45,7 +45,8 @@ struct TransferFiles : TempDataDirectory {
         for (int i = 1; i <= count; ++i) {
             const QVariantList row{QStringLiteral("Parish register of St Mary, volume %1").arg(i),
                                    QStringLiteral("%1-%2").arg(1700 + i % 200).arg(1750 + i % 200),
-                                   QStringLiteral("Church Record"), QStringLiteral("Microfilm"),
+                                   QStringLiteral("Church Record"),
+                                   QStringLiteral("Microfilm"),
                                    QStringLiteral("Clerk %1").arg(i % 1000),
                                    QStringLiteral("Filmed in %1, \"good\" copy").arg(1950 + i % 50),
                                    i % 2};
@@ -66,17 +67,20 @@ struct TransferFiles : TempDataDirectory {
         QString configuration = QStringLiteral("key,nbName,nbPath\r\n");
         for (int nb = 1; nb <= notebooks; ++nb) {
             const QString folder = QStringLiteral("NB%1").arg(nb);
-            configuration += QStringLiteral("%1,Notebook %1,C:\\Pelmar3\\%2\r\n").arg(nb).arg(folder);
+            configuration +=
+                QStringLiteral("%1,Notebook %1,C:\\Pelmar3\\%2\r\n").arg(nb).arg(folder);
             QString notes = QStringLiteral("Item,Classification,Subject,Details,Date,FileNo\r\n");
             for (int i = 1; i <= notesPerNotebook; ++i) {
-                const QVariantList row{nb, QStringLiteral("CENSUS"),
-                                       QStringLiteral("Household %1 of notebook %2").arg(i).arg(nb),
-                                       QStringLiteral("{\\rtf1 Searched the census for household %1 "
-                                                      "of notebook %2, found the family.\\par}")
-                                           .arg(i)
-                                           .arg(nb),
-                                       QStringLiteral("1851-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                                       QStringLiteral("N%1/%2").arg(nb).arg(i)};
+                const QVariantList row{
+                    nb,
+                    QStringLiteral("CENSUS"),
+                    QStringLiteral("Household %1 of notebook %2").arg(i).arg(nb),
+                    QStringLiteral("{\\rtf1 Searched the census for household %1 "
+                                   "of notebook %2, found the family.\\par}")
+                        .arg(i)
+                        .arg(nb),
+                    QStringLiteral("1851-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("N%1/%2").arg(nb).arg(i)};
                 noteRows.push_back(row);
                 notes += QStringLiteral("%1,CENSUS,%2,%3,%4/3/1851,%5\r\n")
                              .arg(i)
@@ -154,8 +158,9 @@ void BM_BareNoteInserts(benchmark::State& state) {
         [&] {
             Transaction transaction(d.dm.dBase);
             for (int nb = 1; nb <= notebooks; ++nb)
-                d.dm.dBase.run(QStringLiteral("INSERT INTO pelcfg (NBID, NAME, USER1) VALUES (?, ?, ?)"),
-                               {nb, QStringLiteral("Notebook %1").arg(nb), QStringLiteral("NB")});
+                d.dm.dBase.run(
+                    QStringLiteral("INSERT INTO pelcfg (NBID, NAME, USER1) VALUES (?, ?, ?)"),
+                    {nb, QStringLiteral("Notebook %1").arg(nb), QStringLiteral("NB")});
             Statement insert = d.dm.dBase.prepare(QStringLiteral(
                 "INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, DETAILS, \"DATE\", FILENO) "
                 "VALUES (?, ?, ?, ?, ?, ?)"));
@@ -178,7 +183,9 @@ void BM_ConvertVersion3(benchmark::State& state) {
             const ConversionResult result = ConvertVersion3Files(d.dm.dBase, d.version3);
             if (!result.problem.isEmpty())
                 state.SkipWithError(qPrintable(result.problem));
-            notes = result.added.count(QStringLiteral("pelmar")) ? result.added.at(QStringLiteral("pelmar")) : 0;
+            notes = result.added.count(QStringLiteral("pelmar"))
+                        ? result.added.at(QStringLiteral("pelmar"))
+                        : 0;
         },
         [&] { d.removeNotebooks(); });
     state.counters["notes"] = double(notes);

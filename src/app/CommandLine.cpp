@@ -518,7 +518,8 @@ int runImportTable(AppState& state, const QStringList& arguments) {
 
 int runConvertV3(AppState& state, const QStringList& arguments) {
     if (arguments.size() != 1)
-        return wrongUsage(QStringLiteral("give the version 3 FOLDER"), QStringLiteral("convert-v3"));
+        return wrongUsage(QStringLiteral("give the version 3 FOLDER"),
+                          QStringLiteral("convert-v3"));
     return withDataModule(state, [&](Tdm& dm) {
         const ConversionResult result = ConvertVersion3Files(dm.dBase, arguments.first());
         if (result.noConfiguration) {

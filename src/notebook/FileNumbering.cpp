@@ -15,8 +15,8 @@ FileNumbering FileNumbering::stored(Database& db, qint64 nbid) {
                                               "COUNTER, AUTOASSIGN FROM pelcfg WHERE NBID = ?"),
                                {nbid});
     row.next();
-    return fromNotebook(row.value(0).toString(), row.value(1).toString(),
-                        row.value(2).toString(), row.int64(3), row.int64(4), row.int64(5) == 1);
+    return fromNotebook(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                        row.int64(3), row.int64(4), row.int64(5) == 1);
 }
 
 FileNumbering FileNumbering::of(const AppState& state) {

@@ -22,8 +22,8 @@ TransferResult importNotebook(Tdm& dm, qint64 notebookId, const ImportRequest& r
     return importRecords(dm, TableKind::Notebook, notebookShape(notebookId), request, numberNote);
 }
 
-TransferResult transferKind(Tdm& dm, TableKind kind, qint64 notebookId,
-                            TransferDirection direction, const ImportRequest& request) {
+TransferResult transferKind(Tdm& dm, TableKind kind, qint64 notebookId, TransferDirection direction,
+                            const ImportRequest& request) {
     const bool importing = direction == TransferDirection::Import;
     const ExportRequest exporting{request.path, request.format, request.progress};
     if (kind == TableKind::Notebook && notebookId != 0)

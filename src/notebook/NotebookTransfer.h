@@ -14,5 +14,5 @@ TransferResult importNotebook(Tdm& dm, qint64 notebookId, const ImportRequest& r
 // Any kind the whole way from the import and export commands: a Notebook (notebookId not 0) and
 // the Address Book to and from their own tables, the other kinds (and a Notebook without one)
 // to and from their dataset's table.
-TransferResult transferKind(Tdm& dm, TableKind kind, qint64 notebookId,
-                            TransferDirection direction, const ImportRequest& request);
+TransferResult transferKind(Tdm& dm, TableKind kind, qint64 notebookId, TransferDirection direction,
+                            const ImportRequest& request);

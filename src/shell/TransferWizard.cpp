@@ -100,8 +100,8 @@ QStringList fileColumnNames(const Preview& preview, bool titleRow) {
 
 } // namespace
 
-TransferWizard::TransferWizard(Tdm& dm, NotebookOperations& notebooks,
-                               TransferDirection direction, TableKind kind, QWidget* parent)
+TransferWizard::TransferWizard(Tdm& dm, NotebookOperations& notebooks, TransferDirection direction,
+                               TableKind kind, QWidget* parent)
     : QDialog(parent)
     , dm_(dm)
     , notebooks_(notebooks)
@@ -123,10 +123,16 @@ TransferWizard::TransferWizard(Tdm& dm, NotebookOperations& notebooks,
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     if (direction_ == TransferDirection::Import) {
         connect(edFile, &QLineEdit::editingFinished, this, &TransferWizard::RefreshPreview);
-        connect(cbDelimiter, &QComboBox::currentIndexChanged, this, &TransferWizard::RefreshPreview);
+        connect(cbDelimiter, &QComboBox::currentIndexChanged, this,
+                &TransferWizard::RefreshPreview);
         connect(cbEncoding, &QComboBox::currentIndexChanged, this, &TransferWizard::RefreshPreview);
         connect(chkTitleRow, &QCheckBox::toggled, this, &TransferWizard::RefreshPreview);
     }
+}
+
+// The file box loses the focus as the window goes, after the columns it would match are gone.
+TransferWizard::~TransferWizard() {
+    edFile->disconnect(this);
 }
 
 void TransferWizard::buildLayout() {
@@ -216,7 +222,8 @@ QWidget* TransferWizard::buildMappingPanel() {
     tvPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvMapping = new QTableWidget(0, 2, panel);
     tvMapping->setObjectName(QStringLiteral("tvMapping"));
-    tvMapping->setHorizontalHeaderLabels({QStringLiteral("Table column"), QStringLiteral("File column")});
+    tvMapping->setHorizontalHeaderLabels(
+        {QStringLiteral("Table column"), QStringLiteral("File column")});
     tvMapping->horizontalHeader()->setStretchLastSection(true);
     tvMapping->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(new QLabel(QStringLiteral("First rows of the file"), panel));
@@ -230,7 +237,8 @@ QWidget* TransferWizard::buildMappingPanel() {
 }
 
 void TransferWizard::fillNotebooks() {
-    for (Statement rows = dm_.dBase.prepare(QStringLiteral("SELECT NAME FROM pelcfg ORDER BY NAME"));
+    for (Statement rows =
+             dm_.dBase.prepare(QStringLiteral("SELECT NAME FROM pelcfg ORDER BY NAME"));
          rows.next();)
         cbNotebook->addItem(rows.value(0).toString());
 }
@@ -251,7 +259,8 @@ void TransferWizard::showMapping(const QStringList& fileColumns, const ColumnMap
 ColumnMapping TransferWizard::chosenMapping() const {
     ColumnMapping mapping;
     for (int row = 0; row < tvMapping->rowCount(); ++row)
-        mapping.push_back(static_cast<QComboBox*>(tvMapping->cellWidget(row, 1))->currentIndex() - 1);
+        mapping.push_back(static_cast<QComboBox*>(tvMapping->cellWidget(row, 1))->currentIndex() -
+                          1);
     return mapping;
 }
 
@@ -292,12 +301,11 @@ void TransferWizard::setSpecification(const TransferSpecification& specification
 }
 
 void TransferWizard::BrowseExecute() {
-    const FileDialogRequest request{direction_ == TransferDirection::Import
-                                        ? QStringLiteral("Choose the file to import")
-                                        : QStringLiteral("Export to"),
-                                    QFileInfo(edFile->text()).absolutePath(),
-                                    QStringLiteral("Delimited text (*.csv *.txt *.tab);;All files (*)"),
-                                    QStringLiteral("csv")};
+    const FileDialogRequest request{
+        direction_ == TransferDirection::Import ? QStringLiteral("Choose the file to import")
+                                                : QStringLiteral("Export to"),
+        QFileInfo(edFile->text()).absolutePath(),
+        QStringLiteral("Delimited text (*.csv *.txt *.tab);;All files (*)"), QStringLiteral("csv")};
     const QString path = direction_ == TransferDirection::Import
                              ? Interaction::current().openFileName(request)
                              : Interaction::current().saveFileName(request);
@@ -371,9 +379,11 @@ void TransferWizard::LoadSettingsExecute() {
 }
 
 void TransferWizard::DeleteSettingsExecute() {
-    const QString path = Interaction::current().openFileName(
-        {QStringLiteral("Delete Settings"), settingsFolder(), settingsFilter, QStringLiteral("SMI")});
-    if (path.isEmpty() || !ConfirmDeletion(QStringLiteral("the settings %1").arg(QFileInfo(path).fileName())))
+    const QString path =
+        Interaction::current().openFileName({QStringLiteral("Delete Settings"), settingsFolder(),
+                                             settingsFilter, QStringLiteral("SMI")});
+    if (path.isEmpty() ||
+        !ConfirmDeletion(QStringLiteral("the settings %1").arg(QFileInfo(path).fileName())))
         return;
     QFile file(path);
     if (!file.remove())
@@ -417,10 +427,10 @@ std::optional<TransferResult> TransferWizard::run() {
 void TransferWizard::reportResult(const TransferResult& result) {
     const bool isImport = direction_ == TransferDirection::Import;
     if (!result.problem.isEmpty()) {
-        const QString before = isImport && result.rows > 0
-                                   ? QStringLiteral("\r\n\r\nThe %1 rows before it were imported.")
-                                         .arg(result.rows)
-                                   : QString();
+        const QString before =
+            isImport && result.rows > 0
+                ? QStringLiteral("\r\n\r\nThe %1 rows before it were imported.").arg(result.rows)
+                : QString();
         ShowNotice(NoticeKind::Warning,
                    isImport ? QStringLiteral("Import Error") : QStringLiteral("Export Error"),
                    result.problem + before);
@@ -460,8 +470,7 @@ void ExportTable(Tdm& dm, NotebookOperations& notebooks, TableKind kind, QWidget
     showModalWindow(wizard, 0);
 }
 
-void addTransferMenus(QMenu* file,
-                      const std::function<void(TransferDirection, TableKind)>& run) {
+void addTransferMenus(QMenu* file, const std::function<void(TransferDirection, TableKind)>& run) {
     const auto command = [run](TransferDirection direction, TableKind kind) {
         return [run, direction, kind] { run(direction, kind); };
     };
@@ -469,16 +478,26 @@ void addTransferMenus(QMenu* file,
     const auto out = TransferDirection::Export;
     const QKeySequence noKey;
     const ActionSpec specs[] = {
-        {nullptr, "aImportNB", "Notebook", "", noKey, nullptr, command(in, TableKind::Notebook), "Import"},
-        {nullptr, "aImportAB", "Address Book", "", noKey, nullptr, command(in, TableKind::AddressBook), "Import"},
-        {nullptr, "aImportSrc", "Sources", "", noKey, nullptr, command(in, TableKind::Sources), "Import"},
-        {nullptr, "aImportCtgy", "Categories", "", noKey, nullptr, command(in, TableKind::Categories), "Import"},
-        {nullptr, "aImpForms", "Forms", "", noKey, nullptr, command(in, TableKind::Forms), "Import"},
-        {nullptr, "aExportNB", "Notebook", "", noKey, nullptr, command(out, TableKind::Notebook), "Export"},
-        {nullptr, "aExportAB", "Address Book", "", noKey, nullptr, command(out, TableKind::AddressBook), "Export"},
-        {nullptr, "aExportSrc", "Source", "", noKey, nullptr, command(out, TableKind::Sources), "Export"},
-        {nullptr, "aExportCtgy", "Categories", "", noKey, nullptr, command(out, TableKind::Categories), "Export"},
-        {nullptr, "aExportForms", "Forms", "", noKey, nullptr, command(out, TableKind::Forms), "Export"},
+        {nullptr, "aImportNB", "Notebook", "", noKey, nullptr, command(in, TableKind::Notebook),
+         "Import"},
+        {nullptr, "aImportAB", "Address Book", "", noKey, nullptr,
+         command(in, TableKind::AddressBook), "Import"},
+        {nullptr, "aImportSrc", "Sources", "", noKey, nullptr, command(in, TableKind::Sources),
+         "Import"},
+        {nullptr, "aImportCtgy", "Categories", "", noKey, nullptr,
+         command(in, TableKind::Categories), "Import"},
+        {nullptr, "aImpForms", "Forms", "", noKey, nullptr, command(in, TableKind::Forms),
+         "Import"},
+        {nullptr, "aExportNB", "Notebook", "", noKey, nullptr, command(out, TableKind::Notebook),
+         "Export"},
+        {nullptr, "aExportAB", "Address Book", "", noKey, nullptr,
+         command(out, TableKind::AddressBook), "Export"},
+        {nullptr, "aExportSrc", "Source", "", noKey, nullptr, command(out, TableKind::Sources),
+         "Export"},
+        {nullptr, "aExportCtgy", "Categories", "", noKey, nullptr,
+         command(out, TableKind::Categories), "Export"},
+        {nullptr, "aExportForms", "Forms", "", noKey, nullptr, command(out, TableKind::Forms),
+         "Export"},
     };
     const ActionList actions = makeActions(file, specs);
     QMenu* imports = file->addMenu(QStringLiteral("Import External Data"));

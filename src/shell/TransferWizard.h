@@ -27,6 +27,7 @@ class TransferWizard final : public QDialog {
 public:
     TransferWizard(Tdm& dm, NotebookOperations& notebooks, TransferDirection direction,
                    TableKind kind, QWidget* parent = nullptr);
+    ~TransferWizard() override;
 
     QLineEdit* edFile;
     QPushButton* btnBrowse;
@@ -36,7 +37,7 @@ public:
     QComboBox* cbNotebook; // Notebook only; on import a new name creates the Notebook
     QTableWidget* tvPreview;
     QLabel* lblPreviewProblem; // why the file cannot be shown
-    QTableWidget* tvMapping; // import only: a table column and its file column per row
+    QTableWidget* tvMapping;   // import only: a table column and its file column per row
     QPushButton* btnSaveSettings;
     QPushButton* btnLoadSettings;
     QPushButton* btnDeleteSettings;
@@ -87,5 +88,4 @@ void ExportTable(Tdm& dm, NotebookOperations& notebooks, TableKind kind, QWidget
 // The File menu's submenus "Import External Data" and "Export to an External File", each with
 // Notebook, Address Book, Sources (on export "Source"), Categories and Forms, whose commands call
 // `run` with their direction and kind.
-void addTransferMenus(QMenu* file,
-                      const std::function<void(TransferDirection, TableKind)>& run);
+void addTransferMenus(QMenu* file, const std::function<void(TransferDirection, TableKind)>& run);

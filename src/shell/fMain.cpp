@@ -123,10 +123,10 @@ void TfmMain::buildActions() {
         {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
          [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
          "Tools"},
-        {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
-         [this] { SystemConfigurationExecute(); }, "Tools"},
         {nullptr, "ConvertLoad", "Convert from Pelmar 3", "", noKey, nullptr,
          [this] { ConvertLoad(*this, dm_); }, "Tools"},
+        {&SystemConfiguration, "SystemConfiguration", "Options . . .", "", noKey, "configure",
+         [this] { SystemConfigurationExecute(); }, "Tools"},
         {&aGettingStarted, "aGettingStarted", "Getting Started", "", noKey, "help-contents",
          [this] { OpenLink(state_.HtmlDir + QStringLiteral("gettingstarted.html")); }, "Help"},
     };
@@ -143,7 +143,7 @@ void TfmMain::buildMenus() {
     file->addSeparator();
     addTransferMenus(file, [this](TransferDirection direction, TableKind kind) {
         (direction == TransferDirection::Import ? ImportTable : ExportTable)(dm_, *notebookOps_,
-                                                                            kind, this);
+                                                                             kind, this);
     });
     file->addSeparator();
     file->addActions(actions_.category("Exit"));

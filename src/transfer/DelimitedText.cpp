@@ -91,7 +91,8 @@ int DelimitedReader::percentRead() const {
 }
 
 void DelimitedReader::fail(const QString& why) const {
-    throw TransferError(QStringLiteral("%1, row %2: %3").arg(path_).arg(recordNumber_ + 1).arg(why));
+    throw TransferError(
+        QStringLiteral("%1, row %2: %3").arg(path_).arg(recordNumber_ + 1).arg(why));
 }
 
 namespace {
@@ -217,11 +218,10 @@ DelimitedWriter::DelimitedWriter(const QString& path, const DelimitedFormat& for
 }
 
 QString DelimitedWriter::quoted(const QString& field) const {
-    const bool needsQuotes = field.contains(format_.delimiter) ||
-                             field.contains(QLatin1Char('"')) ||
-                             field.contains(QLatin1Char('\r')) ||
-                             field.contains(QLatin1Char('\n')) ||
-                             (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
+    const bool needsQuotes =
+        field.contains(format_.delimiter) || field.contains(QLatin1Char('"')) ||
+        field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n')) ||
+        (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
     if (!needsQuotes)
         return field;
     QString result = field;

@@ -14,8 +14,8 @@
 // quotes (doubled) and line breaks; records end with CR LF, LF or CR alone.
 
 enum class TextEncoding {
-    Detect,     // UTF-8 (with or without a byte order mark) when the file is valid UTF-8,
-                // else Windows-1252
+    Detect, // UTF-8 (with or without a byte order mark) when the file is valid UTF-8,
+            // else Windows-1252
     Utf8,
     Windows1252,
 };

@@ -59,22 +59,23 @@ public:
         Statement insert = db_.prepare(insertSql(transferLayout().name, columns));
         std::vector<Statement> detailQueries;
         for (const RowGroup& detail : shape_.details)
-            detailQueries.push_back(db_.prepare(
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                    .arg(tableColumns(detail).join(QLatin1Char(',')), name(detail.table),
-                         name(shape_.masterKey))));
+            detailQueries.push_back(
+                db_.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                                .arg(tableColumns(detail).join(QLatin1Char(',')),
+                                     name(detail.table), name(shape_.masterKey))));
 
         const QString condition = shape_.masterCondition.isEmpty()
                                       ? QString()
                                       : QStringLiteral(" WHERE ") + shape_.masterCondition;
-        Statement masters = db_.prepare(
-            QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY rowid")
-                .arg(name(shape_.masterKey), tableColumns(shape_.master).join(QLatin1Char(',')),
-                     name(shape_.master.table), condition),
-            shape_.conditionValues);
+        Statement masters = db_.prepare(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY rowid")
+                                            .arg(name(shape_.masterKey),
+                                                 tableColumns(shape_.master).join(QLatin1Char(',')),
+                                                 name(shape_.master.table), condition),
+                                        shape_.conditionValues);
         qint64 count = 0;
         while (masters.next()) {
-            const QVariantList master = valuesOf(masters, 1, qsizetype(shape_.master.columns.size()));
+            const QVariantList master =
+                valuesOf(masters, 1, qsizetype(shape_.master.columns.size()));
             writeRows(insert, master, detailsOf(detailQueries, masters.value(0)));
             ++count;
         }
@@ -141,8 +142,9 @@ public:
         columns << transferColumns(shape_.master);
         for (const RowGroup& detail : shape_.details)
             columns << transferColumns(detail);
-        Statement rows = db_.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY Key")
-                                         .arg(columns.join(QLatin1Char(',')), transferLayout().name));
+        Statement rows =
+            db_.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY Key")
+                            .arg(columns.join(QLatin1Char(',')), transferLayout().name));
         MoveResult result;
         QVariantList previous;
         qint64 masterKey = 0;
@@ -150,7 +152,8 @@ public:
         while (rows.next()) {
             ++rowNumber;
             int column = 1;
-            const QVariantList master = valuesOf(rows, column, qsizetype(shape_.master.columns.size()));
+            const QVariantList master =
+                valuesOf(rows, column, qsizetype(shape_.master.columns.size()));
             column += int(master.size());
             if (result.masters == 0 || master != previous) {
                 masterKey = storeMaster(master, rowNumber);
@@ -158,7 +161,8 @@ public:
                 ++result.masters;
             }
             for (const RowGroup& detail : shape_.details) {
-                const QVariantList values = valuesOf(rows, column, qsizetype(detail.columns.size()));
+                const QVariantList values =
+                    valuesOf(rows, column, qsizetype(detail.columns.size()));
                 column += int(values.size());
                 if (hasValue(detail, values)) {
                     storeDetail(detail, values, masterKey, rowNumber);
@@ -174,7 +178,8 @@ private:
     // Whether a group in a transfer row holds a detail row: an unticked check box is no value.
     static bool hasValue(const RowGroup& group, const QVariantList& values) {
         for (qsizetype i = 0; i < values.size(); ++i) {
-            const ColumnLayout* column = transferLayout().findColumn(name(group.columns[std::size_t(i)].transfer));
+            const ColumnLayout* column =
+                transferLayout().findColumn(name(group.columns[std::size_t(i)].transfer));
             const QVariant& value = values.at(i);
             if (value.isNull() || value.toString().isEmpty())
                 continue;

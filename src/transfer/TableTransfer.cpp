@@ -14,10 +14,8 @@ struct KindName {
 };
 
 constexpr KindName kindNames[] = {
-    {TableKind::Notebook, "notebook"},
-    {TableKind::AddressBook, "addressbook"},
-    {TableKind::Sources, "sources"},
-    {TableKind::Categories, "categories"},
+    {TableKind::Notebook, "notebook"}, {TableKind::AddressBook, "addressbook"},
+    {TableKind::Sources, "sources"},   {TableKind::Categories, "categories"},
     {TableKind::Forms, "forms"},
 };
 
@@ -65,8 +63,9 @@ QString failedColumns(const SqlError& error) {
 
 QString rowProblem(qint64 row, const QString& column, const QString& why) {
     const QString sentence = why.endsWith(QLatin1Char('.')) ? why : why + QLatin1Char('.');
-    return column.isEmpty() ? QStringLiteral("Row %1: %2").arg(row).arg(sentence)
-                            : QStringLiteral("Row %1, column %2: %3").arg(row).arg(column, sentence);
+    return column.isEmpty()
+               ? QStringLiteral("Row %1: %2").arg(row).arg(sentence)
+               : QStringLiteral("Row %1, column %2: %3").arg(row).arg(column, sentence);
 }
 
 void reportProgress(const TransferProgress& progress, int percent) {
@@ -193,9 +192,8 @@ private:
             if (source < 0)
                 continue;
             const ColumnLayout& column = *table_.columns.at(i);
-            const TransferValue cell = storedValue(source < fields.size() ? fields.at(source)
-                                                                          : QString(),
-                                                   column);
+            const TransferValue cell =
+                storedValue(source < fields.size() ? fields.at(source) : QString(), column);
             if (!cell.problem.isEmpty())
                 return rowProblem(reader_.recordNumber(), column.name, cell.problem);
             QVariant value = cell.value;
@@ -328,9 +326,9 @@ TransferResult exportTable(Tdm& dm, TableKind kind, const ExportRequest& request
         const qint64 total =
             dm.dBase.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table->layout->name))
                 .toLongLong();
-        Statement rows = dm.dBase.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                              .arg(table->columnNames().join(QLatin1Char(',')),
-                                                   table->layout->name));
+        Statement rows = dm.dBase.prepare(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                .arg(table->columnNames().join(QLatin1Char(',')), table->layout->name));
         TransferResult result;
         while (rows.next()) {
             QStringList fields;

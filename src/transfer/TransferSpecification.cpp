@@ -81,7 +81,8 @@ std::variant<TransferSpecification, QString> readSpecification(const QString& pa
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     const QJsonObject json = document.object();
-    const std::optional<TableKind> kind = tableKindNamed(json.value(QStringLiteral("kind")).toString());
+    const std::optional<TableKind> kind =
+        tableKindNamed(json.value(QStringLiteral("kind")).toString());
     const std::optional<TextEncoding> encoding =
         encodingNamed(json.value(QStringLiteral("encoding")).toString());
     const QString delimiter = json.value(QStringLiteral("delimiter")).toString();

@@ -23,8 +23,9 @@ TransferValue dateValue(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const auto match = pattern.match(text);
     if (!match.hasMatch())
-        return {{}, QStringLiteral("\"%1\" is not a date as day/month/year (such as 25/12/1890)")
-                        .arg(text)};
+        return {{},
+                QStringLiteral("\"%1\" is not a date as day/month/year (such as 25/12/1890)")
+                    .arg(text)};
     const QDate date(match.captured(3).toInt(), match.captured(2).toInt(),
                      match.captured(1).toInt());
     if (!date.isValid())
@@ -34,8 +35,7 @@ TransferValue dateValue(const QString& text) {
 
 // Digits with or without "," between every three of the whole part.
 QString withoutThousands(const QString& text, bool decimals) {
-    static const QRegularExpression whole(
-        QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)$"));
+    static const QRegularExpression whole(QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)$"));
     static const QRegularExpression withDecimals(
         QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?([eE][+-]?\\d+)?$"));
     if (!(decimals ? withDecimals : whole).match(text).hasMatch())
@@ -46,10 +46,12 @@ QString withoutThousands(const QString& text, bool decimals) {
 TransferValue numberValue(const QString& text, bool decimals) {
     const QString digits = withoutThousands(text, decimals);
     bool ok = false;
-    const QVariant value = decimals ? QVariant(digits.toDouble(&ok)) : QVariant(digits.toLongLong(&ok));
+    const QVariant value =
+        decimals ? QVariant(digits.toDouble(&ok)) : QVariant(digits.toLongLong(&ok));
     if (!ok)
-        return {{}, decimals ? QStringLiteral("\"%1\" is not a number (such as 1,234.5)").arg(text)
-                             : QStringLiteral("\"%1\" is not a whole number").arg(text)};
+        return {{},
+                decimals ? QStringLiteral("\"%1\" is not a number (such as 1,234.5)").arg(text)
+                         : QStringLiteral("\"%1\" is not a whole number").arg(text)};
     return {value, {}};
 }
 
@@ -64,9 +66,10 @@ TransferValue booleanValue(const QString& text) {
 TransferValue textValue(const QString& text, const ColumnLayout& column) {
     const QString value = withoutFormulaEscape(text);
     if (column.width > 0 && characterCount(value) > column.width)
-        return {{}, QStringLiteral("the text is %1 characters long; the column holds %2")
-                        .arg(characterCount(value))
-                        .arg(column.width)};
+        return {{},
+                QStringLiteral("the text is %1 characters long; the column holds %2")
+                    .arg(characterCount(value))
+                    .arg(column.width)};
     return {value, {}};
 }
 

@@ -25,56 +25,118 @@ struct WorkTable {
 
 using enum ColumnType;
 
-const WorkTable configuration{
-    "pelcfg",
-    {{"key", LargeInt},      {"nbName", VarChar},     {"nbPath", VarChar},
-     {"fPrefix", VarChar},   {"fSuffix", VarChar},    {"fNumber", Integer},
-     {"fDelimiter", VarChar}, {"snFileno", VarChar},  {"snSubject", VarChar},
-     {"snTitle", VarChar},   {"snSource", VarChar},   {"snRepository", VarChar},
-     {"LegacyPath", VarChar}, {"fAutoAssign", Integer}, {"noteCounter", Integer},
-     {"FamilyFile", VarChar}, {"DefNotebook", Boolean}}};
+const WorkTable configuration{"pelcfg",
+                              {{"key", LargeInt},
+                               {"nbName", VarChar},
+                               {"nbPath", VarChar},
+                               {"fPrefix", VarChar},
+                               {"fSuffix", VarChar},
+                               {"fNumber", Integer},
+                               {"fDelimiter", VarChar},
+                               {"snFileno", VarChar},
+                               {"snSubject", VarChar},
+                               {"snTitle", VarChar},
+                               {"snSource", VarChar},
+                               {"snRepository", VarChar},
+                               {"LegacyPath", VarChar},
+                               {"fAutoAssign", Integer},
+                               {"noteCounter", Integer},
+                               {"FamilyFile", VarChar},
+                               {"DefNotebook", Boolean}}};
 const WorkTable categories{
     "pelcgy", {{"Classification", VarChar}, {"Description", VarChar}, {"Definition", Memo}}};
 const WorkTable entries{"peladm",
-                        {{"contactid", Integer}, {"sname", VarChar}, {"gname", VarChar},
-                         {"address1", VarChar}, {"address2", VarChar}, {"city", VarChar},
-                         {"pcode", VarChar}, {"state", VarChar}, {"country", VarChar},
-                         {"shortname", VarChar}, {"type", VarChar}, {"comment", Memo},
+                        {{"contactid", Integer},
+                         {"sname", VarChar},
+                         {"gname", VarChar},
+                         {"address1", VarChar},
+                         {"address2", VarChar},
+                         {"city", VarChar},
+                         {"pcode", VarChar},
+                         {"state", VarChar},
+                         {"country", VarChar},
+                         {"shortname", VarChar},
+                         {"type", VarChar},
+                         {"comment", Memo},
                          {"CTRL", LargeInt}}};
 const WorkTable contactPoints{"peladd",
-                              {{"contactid", Integer}, {"contactname", VarChar},
-                               {"contactype", VarChar}, {"contactlocation", VarChar},
-                               {"contactno", VarChar}, {"contactnote", VarChar},
+                              {{"contactid", Integer},
+                               {"contactname", VarChar},
+                               {"contactype", VarChar},
+                               {"contactlocation", VarChar},
+                               {"contactno", VarChar},
+                               {"contactnote", VarChar},
                                {"CTRL", LargeInt}}};
 const WorkTable resources{"peladr",
-                          {{"contkey", Integer}, {"contactid", Integer}, {"contactdata", VarChar},
-                           {"contactperiod", VarChar}, {"contactref", VarChar},
-                           {"contactformat", VarChar}, {"contactloc", VarChar},
-                           {"contactnote", VarChar}, {"author", VarChar}, {"publisher", VarChar},
-                           {"published", VarChar}, {"CTRL", LargeInt}, {"sid", LargeInt}}};
+                          {{"contkey", Integer},
+                           {"contactid", Integer},
+                           {"contactdata", VarChar},
+                           {"contactperiod", VarChar},
+                           {"contactref", VarChar},
+                           {"contactformat", VarChar},
+                           {"contactloc", VarChar},
+                           {"contactnote", VarChar},
+                           {"author", VarChar},
+                           {"publisher", VarChar},
+                           {"published", VarChar},
+                           {"CTRL", LargeInt},
+                           {"sid", LargeInt}}};
 const WorkTable notes{"pelmar",
-                      {{"Item", Integer}, {"Classification", VarChar}, {"Subject", VarChar},
-                       {"Name", VarChar}, {"Rin", Integer}, {"Details", Memo}, {"Date", Date},
-                       {"Source", VarChar}, {"FileNo", VarChar}, {"Repository", VarChar},
-                       {"FLinkID", LargeInt}, {"c_tcntrl", VarChar}, {"TAG", Boolean}}};
+                      {{"Item", Integer},
+                       {"Classification", VarChar},
+                       {"Subject", VarChar},
+                       {"Name", VarChar},
+                       {"Rin", Integer},
+                       {"Details", Memo},
+                       {"Date", Date},
+                       {"Source", VarChar},
+                       {"FileNo", VarChar},
+                       {"Repository", VarChar},
+                       {"FLinkID", LargeInt},
+                       {"c_tcntrl", VarChar},
+                       {"TAG", Boolean}}};
 const WorkTable correspondence{"pelcor",
-                               {{"item", Integer}, {"type", VarChar}, {"name", VarChar},
-                                {"method", VarChar}, {"todate", Date}, {"reply", Date},
-                                {"reference", Memo}, {"c_tcntrl", VarChar}}};
+                               {{"item", Integer},
+                                {"type", VarChar},
+                                {"name", VarChar},
+                                {"method", VarChar},
+                                {"todate", Date},
+                                {"reply", Date},
+                                {"reference", Memo},
+                                {"c_tcntrl", VarChar}}};
 const WorkTable documents{"peldoc",
-                          {{"item", Integer}, {"document", VarChar}, {"pathname", VarChar},
-                           {"fileno", VarChar}, {"format", VarChar}, {"comments", Memo},
+                          {{"item", Integer},
+                           {"document", VarChar},
+                           {"pathname", VarChar},
+                           {"fileno", VarChar},
+                           {"format", VarChar},
+                           {"comments", Memo},
                            {"c_tcntrl", VarChar}}};
 const WorkTable persons{"pelper",
-                        {{"key", Integer}, {"item", Integer}, {"rin", Integer}, {"sname", VarChar},
-                         {"gname", VarChar}, {"age", VarChar}, {"event", VarChar}, {"date", Date},
-                         {"date_type", VarChar}, {"location", VarChar}, {"role", VarChar},
-                         {"c_tcntrl", VarChar}, {"marriage_id", LargeInt},
+                        {{"key", Integer},
+                         {"item", Integer},
+                         {"rin", Integer},
+                         {"sname", VarChar},
+                         {"gname", VarChar},
+                         {"age", VarChar},
+                         {"event", VarChar},
+                         {"date", Date},
+                         {"date_type", VarChar},
+                         {"location", VarChar},
+                         {"role", VarChar},
+                         {"c_tcntrl", VarChar},
+                         {"marriage_id", LargeInt},
                          {"source_id", LargeInt}}};
 const WorkTable research{"pelres",
-                         {{"item", Integer}, {"repository", VarChar}, {"document", VarChar},
-                          {"dockey", Integer}, {"checked", Boolean}, {"datechk", Date},
-                          {"results", Memo}, {"fileref", VarChar}, {"c_tcntrl", VarChar},
+                         {{"item", Integer},
+                          {"repository", VarChar},
+                          {"document", VarChar},
+                          {"dockey", Integer},
+                          {"checked", Boolean},
+                          {"datechk", Date},
+                          {"results", Memo},
+                          {"fileref", VarChar},
+                          {"c_tcntrl", VarChar},
                           {"Info_Required", VarChar}}};
 
 const std::vector<const WorkTable*> dataTables{&configuration, &categories, &entries,
@@ -177,18 +239,17 @@ private:
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
-        Statement insert = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(workName(table), names.join(QLatin1Char(',')),
-                                                marks.join(QLatin1Char(','))));
+        Statement insert = db_.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(workName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         while (const std::optional<QStringList> row = reader.next()) {
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 ColumnLayout layout;
                 layout.name = text(table.columns[c].name);
                 layout.type = table.columns[c].type;
                 const int source = sources[c];
-                const TransferValue value =
-                    storedValue(source >= 0 && source < row->size() ? row->at(source) : QString(),
-                                layout);
+                const TransferValue value = storedValue(
+                    source >= 0 && source < row->size() ? row->at(source) : QString(), layout);
                 if (!value.problem.isEmpty())
                     throw ConversionProblem{QStringLiteral("%1, row %2, column %3: %4.")
                                                 .arg(QDir::toNativeSeparators(path))
@@ -222,7 +283,8 @@ private:
         load(configuration, dataFolder_);
         db_.run(QStringLiteral("DELETE FROM temp.tpelcfg WHERE \"key\" IS NULL"));
         report(10, QStringLiteral("Converting : Configuration Table"));
-        db_.run(QStringLiteral("DELETE FROM temp.tpelcfg WHERE nbName IN (SELECT NAME FROM pelcfg)"));
+        db_.run(
+            QStringLiteral("DELETE FROM temp.tpelcfg WHERE nbName IN (SELECT NAME FROM pelcfg)"));
         report(15);
         refuseConflictingNotebooks();
         db_.run(QStringLiteral(
@@ -232,7 +294,8 @@ private:
             "SELECT \"key\", nbName, fPrefix, fSuffix, fNumber, fDelimiter, snFileno, snSubject, "
             "snTitle, snSource, snRepository, LegacyPath, coalesce(fAutoAssign, 0), noteCounter, "
             "FamilyFile, DefNotebook, nbPath FROM temp.tpelcfg "
-            "WHERE rowid IN (SELECT min(rowid) FROM temp.tpelcfg GROUP BY \"key\") ORDER BY \"key\""));
+            "WHERE rowid IN (SELECT min(rowid) FROM temp.tpelcfg GROUP BY \"key\") ORDER BY "
+            "\"key\""));
         report(20);
         drop({&configuration});
 
@@ -266,14 +329,15 @@ private:
                            .arg(row.int64(1))
                            .arg(row.value(2).toString());
                    });
-        refuseWhen(QStringLiteral("SELECT \"key\", group_concat(nbName, '\", \"') FROM "
-                                  "temp.tpelcfg GROUP BY \"key\" HAVING count(DISTINCT nbName) > 1"),
-                   [](const Statement& row) {
-                       return QStringLiteral("pelcfg: the number %1 is the key of the Notebooks "
-                                             "\"%2\"; give each Notebook a key of its own.")
-                           .arg(row.int64(0))
-                           .arg(row.value(1).toString());
-                   });
+        refuseWhen(
+            QStringLiteral("SELECT \"key\", group_concat(nbName, '\", \"') FROM "
+                           "temp.tpelcfg GROUP BY \"key\" HAVING count(DISTINCT nbName) > 1"),
+            [](const Statement& row) {
+                return QStringLiteral("pelcfg: the number %1 is the key of the Notebooks "
+                                      "\"%2\"; give each Notebook a key of its own.")
+                    .arg(row.int64(0))
+                    .arg(row.value(1).toString());
+            });
         refuseWhen(QStringLiteral("SELECT nbName FROM temp.tpelcfg GROUP BY nbName "
                                   "HAVING count(DISTINCT \"key\") > 1"),
                    [](const Statement& row) {
@@ -288,7 +352,8 @@ private:
     QString notebookFolder(const QString& stored) const {
         if (!stored.isEmpty() && QFileInfo(stored).isDir())
             return stored;
-        const QString name = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
+        const QString name = QString(stored)
+                                 .replace(QLatin1Char('\\'), QLatin1Char('/'))
                                  .section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
         const QString beside = QDir(folder_).filePath(name);
         return !name.isEmpty() && QFileInfo(beside).isDir() ? beside : QString();
@@ -323,7 +388,8 @@ private:
             db_.run(QStringLiteral("DELETE FROM %1 WHERE c_tcntrl = 'DEL' OR c_tcntrl IS NULL")
                         .arg(workName(*table)));
         report(55);
-        const qint64 lastItem = db_.scalar(QStringLiteral("SELECT coalesce(max(ITEM), 0) FROM pelmar")).toLongLong();
+        const qint64 lastItem =
+            db_.scalar(QStringLiteral("SELECT coalesce(max(ITEM), 0) FROM pelmar")).toLongLong();
         db_.run(QStringLiteral(
                     "INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, TITLE, RIN, DETAILS, \"DATE\", "
                     "SOURCE, FILENO, REPOSITORY, FID, USER1, TAG) "
@@ -379,7 +445,8 @@ private:
     void convertCategories() {
         report(0, QStringLiteral("Converting : Categories"));
         load(categories, dataFolder_);
-        db_.run(QStringLiteral("DELETE FROM temp.tpelcgy WHERE trim(coalesce(Classification, '')) = ''"));
+        db_.run(QStringLiteral(
+            "DELETE FROM temp.tpelcgy WHERE trim(coalesce(Classification, '')) = ''"));
         report(10);
         // Categories are stored in capitals, so a lower-case one of version 3 is the same.
         db_.run(QStringLiteral("DELETE FROM temp.tpelcgy WHERE upper(Classification) IN "
@@ -423,7 +490,8 @@ private:
             "SHORTNAME, TYPE, COMMENT) SELECT sname, gname, address1, address2, city, pcode, "
             "state, country, shortname, type, comment FROM temp.tpeladm WHERE rowid = ?"));
         std::vector<qint64> rows;
-        for (Statement all = db_.prepare(QStringLiteral("SELECT rowid FROM temp.tpeladm ORDER BY rowid"));
+        for (Statement all =
+                 db_.prepare(QStringLiteral("SELECT rowid FROM temp.tpeladm ORDER BY rowid"));
              all.next();)
             rows.push_back(all.int64(0));
         for (const qint64 row : rows) {
@@ -451,9 +519,10 @@ private:
                         .arg(workName(*table)));
         report(50);
         report(60, QStringLiteral("Converting : Loading Sources"));
-        db_.run(QStringLiteral("INSERT INTO peladd (CID, NAME, METHOD, ADDRESS, NOTES) SELECT CTRL, "
-                               "contactname, contactype, contactno, contactnote FROM temp.tpeladd "
-                               "WHERE CTRL IS NOT NULL ORDER BY rowid"));
+        db_.run(
+            QStringLiteral("INSERT INTO peladd (CID, NAME, METHOD, ADDRESS, NOTES) SELECT CTRL, "
+                           "contactname, contactype, contactno, contactnote FROM temp.tpeladd "
+                           "WHERE CTRL IS NOT NULL ORDER BY rowid"));
         report(70);
         addResources();
         db_.run(QStringLiteral("INSERT INTO peladn (CID, NOTE) SELECT CID, COMMENT FROM peladm "

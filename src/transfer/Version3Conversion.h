@@ -22,8 +22,8 @@ class Database;
 using ConversionProgress = std::function<void(int position, const QString& status)>;
 
 struct ConversionResult {
-    bool noConfiguration = false; // the folder has no data/pelcfg.dat: nothing was done
-    QString problem;              // names the table and row; nothing was converted then
+    bool noConfiguration = false;    // the folder has no data/pelcfg.dat: nothing was done
+    QString problem;                 // names the table and row; nothing was converted then
     std::map<QString, qint64> added; // rows added, by table
 };
 

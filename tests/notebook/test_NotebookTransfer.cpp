@@ -9,18 +9,21 @@ protected:
     NotebookTransferTest() {
         parish = addNotebook(QStringLiteral("Parish"));
         copy = addNotebook(QStringLiteral("Copy"), {"P", "-", "", 100, 7, 1});
-        baptism = addNote(parish, {QStringLiteral("Baptism"), QStringLiteral("CHURCH"),
-                                   rtf(QStringLiteral("Baptised, \"John\"")), {},
+        baptism = addNote(parish, {QStringLiteral("Baptism"),
+                                   QStringLiteral("CHURCH"),
+                                   rtf(QStringLiteral("Baptised, \"John\"")),
+                                   {},
                                    QStringLiteral("B-1")});
         addSubRecord(SubRecord::Person, baptism,
                      {{QStringLiteral("SNAME"), QStringLiteral("Smith")},
                       {QStringLiteral("DATE"), QStringLiteral("1890-03-05")}});
-        addSubRecord(SubRecord::Person, baptism, {{QStringLiteral("SNAME"), QStringLiteral("Jones")}});
+        addSubRecord(SubRecord::Person, baptism,
+                     {{QStringLiteral("SNAME"), QStringLiteral("Jones")}});
         addSubRecord(SubRecord::Document, baptism,
                      {{QStringLiteral("DOCUMENT"), QStringLiteral("=Register")}});
-        addSubRecord(SubRecord::Research, baptism,
-                     {{QStringLiteral("CALLNO"), QStringLiteral("PR 12")},
-                      {QStringLiteral("CHECKED"), 1}});
+        addSubRecord(
+            SubRecord::Research, baptism,
+            {{QStringLiteral("CALLNO"), QStringLiteral("PR 12")}, {QStringLiteral("CHECKED"), 1}});
         addNote(parish, {QStringLiteral("Census 1851")});
     }
 
@@ -80,7 +83,6 @@ TEST_F(NotebookTransferTest, AFileWithABadRowAddsNothingToTheNotebook) {
                                              "imported."));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pelmar WHERE NBID = ?"), {copy}), 0);
     EXPECT_EQ(rowCount(QStringLiteral("pelxfr")), 0);
-
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QToolBar>
 
 namespace {
 
@@ -23,15 +24,17 @@ TEST_F(ConvertLoadTest, AVersion3FolderIsConvertedAndTheNotebookManagerShown) {
     writeFile(folder + QStringLiteral("/data/pelcfg.csv"), "key,nbName\r\n4,Parish\r\n");
     convert(folder);
     EXPECT_EQ(lastMessage().caption, QStringLiteral("Conversion Complete"));
-    EXPECT_EQ(state.ActiveModule, TfmMain::NotebookManager);
-    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM pelcfg WHERE NBID = 4")), QStringList{"Parish"});
+    EXPECT_TRUE(window->NotebookManagerBar->isVisibleTo(window.get()));
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM pelcfg WHERE NBID = 4")),
+              QStringList{"Parish"});
 }
 
 TEST_F(ConvertLoadTest, AFolderWithoutTheConfigurationIsRefused) {
     convert(dir.mkdir(QStringLiteral("empty")));
     EXPECT_EQ(lastMessage().caption, QStringLiteral("Conversion Cancelled"));
-    EXPECT_TRUE(lastMessage().text.startsWith(QStringLiteral(
-        "The Pelmar 3.x files cannot be converted as the\r\nconfiguration file cannot be located.")));
+    EXPECT_TRUE(lastMessage().text.startsWith(
+        QStringLiteral("The Pelmar 3.x files cannot be converted as the\r\nconfiguration file "
+                       "cannot be located.")));
     // Declining the question does nothing.
     const std::size_t before = ui.requests().size();
     ui.answer(MessageButton::No);

@@ -69,8 +69,9 @@ TEST_F(TransferWizardTest, ImportShowsTheFileMatchesColumnsByNameAndRuns) {
         EXPECT_EQ(wizard.ProgressBar->value(), 100);
     });
     EXPECT_EQ(lastMessage().caption, QStringLiteral("Import Complete"));
-    EXPECT_EQ(column(QStringLiteral("SELECT CATEGORY || '=' || DESCRIPTION FROM pelcgy ORDER BY rowid")),
-              QStringList({"WILLS=Probate", "LAND=Deeds"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT CATEGORY || '=' || DESCRIPTION FROM pelcgy ORDER BY rowid")),
+        QStringList({"WILLS=Probate", "LAND=Deeds"}));
 
     // The same file again stops at its first row with the duplicate message.
     inWindowOf<TransferWizard>(ui, command("aImportCtgy"), [&](TransferWizard& wizard) {
@@ -137,10 +138,11 @@ TEST_F(TransferWizardTest, ANotebookIsImportedIntoANewNotebookAndExported) {
         click(wizard.btnRun);
     });
     EXPECT_EQ(lastMessage().caption, QStringLiteral("Import Complete"));
-    EXPECT_EQ(column(QStringLiteral("SELECT c.NAME || '|' || m.SUBJECT || '|' || "
-                                    "(SELECT group_concat(SNAME) FROM pelper p WHERE p.ITEM = m.ITEM) "
-                                    "FROM pelmar m JOIN pelcfg c ON c.NBID = m.NBID")),
-              QStringList{"From the spreadsheet|Baptism|Smith,Jones"});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT c.NAME || '|' || m.SUBJECT || '|' || "
+                              "(SELECT group_concat(SNAME) FROM pelper p WHERE p.ITEM = m.ITEM) "
+                              "FROM pelmar m JOIN pelcfg c ON c.NBID = m.NBID")),
+        QStringList{"From the spreadsheet|Baptism|Smith,Jones"});
 
     const QString exported = dir.filePath(QStringLiteral("out.csv"));
     inWindowOf<TransferWizard>(ui, command("aExportNB"), [&](TransferWizard& wizard) {
@@ -150,7 +152,7 @@ TEST_F(TransferWizardTest, ANotebookIsImportedIntoANewNotebookAndExported) {
         click(wizard.btnRun);
     });
     EXPECT_TRUE(lastMessage().text.startsWith(QStringLiteral("2 rows were exported.")));
-    EXPECT_TRUE(readFile(exported).startsWith("\xEF\xBB\xBF,Baptism,"));
+    EXPECT_TRUE(readFile(exported).startsWith("\xEF\xBB\xBFUNASSIGNED,Baptism,"));
 }
 
 } // namespace

@@ -75,12 +75,14 @@ TEST_F(TableTransferTest, ColumnsAreMatchedByNameThenLabelWithoutRegardToCase) {
 
 TEST_F(TableTransferTest, SourcesGoOutAndBackUnchanged) {
     const auto addSource = [this](const QString& title, const QString& note, bool onFile) {
-        insertRow(QStringLiteral("pelsrc"), {{QStringLiteral("TITLE_FULL"), title},
-                                             {QStringLiteral("NOTE"), note},
-                                             {QStringLiteral("ONFILE"), onFile ? 1 : 0},
-                                             {QStringLiteral("PUBLISHED"), QStringLiteral("1890")}});
+        insertRow(QStringLiteral("pelsrc"),
+                  {{QStringLiteral("TITLE_FULL"), title},
+                   {QStringLiteral("NOTE"), note},
+                   {QStringLiteral("ONFILE"), onFile ? 1 : 0},
+                   {QStringLiteral("PUBLISHED"), QStringLiteral("1890")}});
     };
-    addSource(QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("line 1\r\nline 2, \"quoted\""), true);
+    addSource(QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("line 1\r\nline 2, \"quoted\""),
+              true);
     addSource(QString::fromUtf8("Parish registers of S\xC3\xA8vres"), QStringLiteral("-5"), false);
     addSource(QStringLiteral("'+escaped already"), QString(), false);
     const QString columns = QStringLiteral("SID,TITLE_FULL,NOTE,ONFILE,PUBLISHED,AUTHOR");
@@ -101,12 +103,12 @@ TEST_F(TableTransferTest, SourcesGoOutAndBackUnchanged) {
 
 TEST_F(TableTransferTest, ANotebookGoesThroughTheTransferTableWithDayMonthYearDates) {
     const TransferResult imported =
-        import(TableKind::Notebook,
-               "Note_Subject,Note_Date,Research_Checked,Person_Surname\r\n"
-               "Baptism,5/3/1890,True,Smith\r\n");
+        import(TableKind::Notebook, "Note_Subject,Note_Date,Research_Checked,Person_Surname\r\n"
+                                    "Baptism,5/3/1890,True,Smith\r\n");
     EXPECT_TRUE(imported.problem.isEmpty()) << imported.problem.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("pelxfr"), QStringLiteral("Note_Subject,Note_Date,Research_Checked")),
-              QStringList{"Baptism|1890-03-05|1"});
+    EXPECT_EQ(
+        rows(QStringLiteral("pelxfr"), QStringLiteral("Note_Subject,Note_Date,Research_Checked")),
+        QStringList{"Baptism|1890-03-05|1"});
 
     const QString path = dir.filePath(QStringLiteral("notebook.csv"));
     EXPECT_EQ(exportTo(TableKind::Notebook, path, false).rows, 1);
@@ -125,8 +127,7 @@ TEST_F(TableTransferTest, BadRowsStopTheImportNamingRowAndColumn) {
          "Row 3, column Note_Date: 31/02/1900 is not a date of the calendar"},
         {"ragged row", "Note_Subject,Note_Date\r\na,1/1/1900\r\nb,1/1/1900,extra\r\n",
          "Row 3: the row has 3 fields where the first row has 2"},
-        {"unbalanced quote", "Note_Subject\r\na\r\n\"b\r\n",
-         "row 3: a quoted field is not closed"},
+        {"unbalanced quote", "Note_Subject\r\na\r\n\"b\r\n", "row 3: a quoted field is not closed"},
         {"unknown columns", "Name,Town\r\na,b\r\n",
          "None of the file's columns (Name, Town) is a column of the table"},
     };
@@ -149,7 +150,8 @@ TEST_F(TableTransferTest, ASourceTitleIsRequired) {
 }
 
 TEST_F(TableTransferTest, WithoutATitleRowColumnsAreTakenInOrder) {
-    const TransferResult result = import(TableKind::Categories, "abc,First\r\nxyz,Second\r\n", false);
+    const TransferResult result =
+        import(TableKind::Categories, "abc,First\r\nxyz,Second\r\n", false);
     EXPECT_EQ(result.rows, 2);
     EXPECT_EQ(rows(QStringLiteral("pelcgy"), QStringLiteral("CATEGORY,DESCRIPTION")),
               QStringList({"ABC|First", "XYZ|Second"}));
@@ -170,16 +172,20 @@ protected:
         const qint64 archive = addAddressEntry(QStringLiteral("County Archive"),
                                                {{QStringLiteral("SHORTNAME"), QStringLiteral("CA")},
                                                 {QStringLiteral("CITY"), QStringLiteral("York")}});
-        insertRow(QStringLiteral("peladn"), {{QStringLiteral("CID"), archive},
-                                             {QStringLiteral("NOTE"), QStringLiteral("Closed Mondays")}});
+        insertRow(QStringLiteral("peladn"),
+                  {{QStringLiteral("CID"), archive},
+                   {QStringLiteral("NOTE"), QStringLiteral("Closed Mondays")}});
         for (const char* point : {"Front desk", "Search room"})
-            insertRow(QStringLiteral("peladd"), {{QStringLiteral("CID"), archive},
-                                                 {QStringLiteral("NAME"), QString::fromLatin1(point)},
-                                                 {QStringLiteral("ADDRESS"), QStringLiteral("+44 1904")}});
-        insertRow(QStringLiteral("pelads"), {{QStringLiteral("CID"), archive},
-                                             {QStringLiteral("TITLE"), QStringLiteral("Tithe maps")},
-                                             {QStringLiteral("CALLNO"), QStringLiteral("TM/1")}});
-        addAddressEntry(QStringLiteral("Library"), {{QStringLiteral("SHORTNAME"), QStringLiteral("LIB")}});
+            insertRow(QStringLiteral("peladd"),
+                      {{QStringLiteral("CID"), archive},
+                       {QStringLiteral("NAME"), QString::fromLatin1(point)},
+                       {QStringLiteral("ADDRESS"), QStringLiteral("+44 1904")}});
+        insertRow(QStringLiteral("pelads"),
+                  {{QStringLiteral("CID"), archive},
+                   {QStringLiteral("TITLE"), QStringLiteral("Tithe maps")},
+                   {QStringLiteral("CALLNO"), QStringLiteral("TM/1")}});
+        addAddressEntry(QStringLiteral("Library"),
+                        {{QStringLiteral("SHORTNAME"), QStringLiteral("LIB")}});
     }
 
     TransferResult importAddressBook() {
@@ -194,8 +200,10 @@ protected:
         return column(QStringLiteral(
             "SELECT m.SNAME || '|' || coalesce(m.CITY, '') || '|' || "
             "coalesce((SELECT group_concat(NOTE) FROM peladn n WHERE n.CID = m.CID), '') || '|' || "
-            "coalesce((SELECT group_concat(NAME || '=' || ADDRESS) FROM peladd d WHERE d.CID = m.CID), '') || '|' || "
-            "coalesce((SELECT group_concat(TITLE || '=' || CALLNO) FROM pelads r WHERE r.CID = m.CID), '') "
+            "coalesce((SELECT group_concat(NAME || '=' || ADDRESS) FROM peladd d WHERE d.CID = "
+            "m.CID), '') || '|' || "
+            "coalesce((SELECT group_concat(TITLE || '=' || CALLNO) FROM pelads r WHERE r.CID = "
+            "m.CID), '') "
             "FROM peladm m ORDER BY m.CID"));
     }
 
@@ -204,8 +212,9 @@ protected:
 
 TEST_F(AddressBookTransferTest, EntriesGoToAFileAndBackWithTheirContactPointsAndResources) {
     const QStringList before = addressBook();
-    ASSERT_EQ(before.first(), QStringLiteral("County Archive|York|Closed Mondays|Front desk=+44 1904,"
-                                             "Search room=+44 1904|Tithe maps=TM/1"));
+    ASSERT_EQ(before.first(),
+              QStringLiteral("County Archive|York|Closed Mondays|Front desk=+44 1904,"
+                             "Search room=+44 1904|Tithe maps=TM/1"));
     ExportRequest request;
     request.path = path;
     request.format.titleRow = true;

@@ -30,9 +30,12 @@ TEST(TransferSpecification, SavedSettingsReadBackAndBadFilesAreRefused) {
     EXPECT_EQ(loaded.mapping, saved.mapping);
 
     writeFile(path, "{\"kind\": \"people\"}");
-    EXPECT_TRUE(std::get<QString>(readSpecification(path)).contains(QStringLiteral("is not a saved import or export")));
-    EXPECT_TRUE(std::get<QString>(readSpecification(dir.filePath(QStringLiteral("none.SMI")))).contains(QStringLiteral("cannot be read")));
-    EXPECT_FALSE(writeSpecification(dir.filePath(QStringLiteral("no/such/folder/x.SMI")), saved).isEmpty());
+    EXPECT_TRUE(std::get<QString>(readSpecification(path))
+                    .contains(QStringLiteral("is not a saved import or export")));
+    EXPECT_TRUE(std::get<QString>(readSpecification(dir.filePath(QStringLiteral("none.SMI"))))
+                    .contains(QStringLiteral("cannot be read")));
+    EXPECT_FALSE(
+        writeSpecification(dir.filePath(QStringLiteral("no/such/folder/x.SMI")), saved).isEmpty());
 }
 
 } // namespace

@@ -51,7 +51,8 @@ TEST(TransferValues, BadCellsSayWhy) {
         {"12,34", ColumnType::Integer, "is not a whole number"},
         {"1.5", ColumnType::LargeInt, "is not a whole number"},
         {"1.2.3", ColumnType::Float, "is not a number"},
-        {"eleven chars", ColumnType::VarChar, "the text is 12 characters long; the column holds 10"},
+        {"eleven chars", ColumnType::VarChar,
+         "the text is 12 characters long; the column holds 10"},
     };
     for (const auto& c : cases) {
         const TransferValue value = storedValue(QString::fromUtf8(c.text), columnOf(c.type, 10));
@@ -61,7 +62,8 @@ TEST(TransferValues, BadCellsSayWhy) {
 }
 
 TEST(TransferValues, StoredValuesAreWrittenInTheTransferFormats) {
-    EXPECT_EQ(transferText(QStringLiteral("1890-03-05"), ColumnType::Date), QStringLiteral("5/3/1890"));
+    EXPECT_EQ(transferText(QStringLiteral("1890-03-05"), ColumnType::Date),
+              QStringLiteral("5/3/1890"));
     EXPECT_EQ(transferText(1, ColumnType::Boolean), QStringLiteral("True"));
     EXPECT_EQ(transferText(0, ColumnType::Boolean), QStringLiteral("False"));
     EXPECT_EQ(transferText(0, ColumnType::Integer), QStringLiteral("0"));

@@ -18,23 +18,31 @@ protected:
         table("data", "pelcfg",
               "key,nbName,nbPath,fPrefix,fDelimiter,fNumber,fAutoAssign,noteCounter,Unknown\r\n"
               "3,Parish,C:\\Pelmar3\\NB3,P,-,100,1,5,x\r\n");
-        table("data", "pelcgy", "Classification,Description\r\ncensus,Census returns\r\nCENSUS,again\r\n");
-        table("data", "peladm", "contactid,sname,shortname,city,comment\r\n"
-                                "7,County Archive,CA,York,Closed Mondays\r\n");
-        table("data", "peladd", "contactid,contactname,contactype,contactno\r\n7,Front desk,Phone,123\r\n");
-        table("data", "peladr", "contkey,contactid,contactdata,contactref,author\r\n"
-                                "1,7,Tithe maps,TM/1,Smith\r\n");
-        table("NB3", "pelmar", "Item,Classification,Subject,Details,Date,TAG\r\n"
-                               "1,census,Census 1851,details A,5/3/1851,True\r\n"
-                               "2,,Baptism,details B,,False\r\n");
-        table("NB3", "pelper", "key,item,sname,gname,date\r\n1,1,Smith,John,5/3/1851\r\n2,2,Jones,Mary,\r\n");
+        table("data", "pelcgy",
+              "Classification,Description\r\ncensus,Census returns\r\nCENSUS,again\r\n");
+        table("data", "peladm",
+              "contactid,sname,shortname,city,comment\r\n"
+              "7,County Archive,CA,York,Closed Mondays\r\n");
+        table("data", "peladd",
+              "contactid,contactname,contactype,contactno\r\n7,Front desk,Phone,123\r\n");
+        table("data", "peladr",
+              "contkey,contactid,contactdata,contactref,author\r\n"
+              "1,7,Tithe maps,TM/1,Smith\r\n");
+        table("NB3", "pelmar",
+              "Item,Classification,Subject,Details,Date,TAG\r\n"
+              "1,census,Census 1851,details A,5/3/1851,True\r\n"
+              "2,,Baptism,details B,,False\r\n");
+        table("NB3", "pelper",
+              "key,item,sname,gname,date\r\n1,1,Smith,John,5/3/1851\r\n2,2,Jones,Mary,\r\n");
         table("NB3", "pelcor", "item,type,name,todate\r\n2,OUT,Vicar,1/4/1900\r\n");
         table("NB3", "peldoc", "item,document\r\n1,Enumeration book\r\n");
-        table("NB3", "pelres", "item,repository,checked,fileref\r\n1,County Archive,True,HO 107\r\n");
+        table("NB3", "pelres",
+              "item,repository,checked,fileref\r\n1,County Archive,True,HO 107\r\n");
     }
 
     void table(const char* folder, const char* name, const QByteArray& csv) {
-        const QString base = root.filePath(QStringLiteral("v3/%1/%2").arg(QString::fromLatin1(folder), QString::fromLatin1(name)));
+        const QString base = root.filePath(
+            QStringLiteral("v3/%1/%2").arg(QString::fromLatin1(folder), QString::fromLatin1(name)));
         writeFile(base + QStringLiteral(".dat"), "old table engine");
         writeFile(base + QStringLiteral(".csv"), csv);
     }
@@ -62,31 +70,37 @@ TEST_F(Version3ConversionTest, EverythingIsConvertedInTheStepsOrderAndOnlyOnce) 
     EXPECT_EQ(result.added.at("pelcfg"), 1);
     EXPECT_EQ(result.added.at("pelmar"), 2);
     EXPECT_EQ(result.added.at("pelcgy"), 1);
-    EXPECT_EQ(statuses, QStringList({"Converting : Configuration Table", "Converting : Notebook Parish",
-                                     "Converting : Categories", "Converting : Address Book tables",
-                                     "Converting : Loading Sources"}));
+    EXPECT_EQ(statuses,
+              QStringList({"Converting : Configuration Table", "Converting : Notebook Parish",
+                           "Converting : Categories", "Converting : Address Book tables",
+                           "Converting : Loading Sources"}));
 
     EXPECT_EQ(column(QStringLiteral("SELECT NBID || '|' || NAME || '|' || PREFIX || '|' || COUNTER "
                                     "|| '|' || USER1 FROM pelcfg")),
               QStringList{"3|Parish|P|5|C:\\Pelmar3\\NB3"});
-    EXPECT_EQ(column(QStringLiteral(
-                  "SELECT m.SUBJECT || '|' || m.CATEGORY || '|' || coalesce(m.\"DATE\", '') || '|' || "
-                  "coalesce(m.USER1, '') || '|' || (SELECT group_concat(SNAME) FROM pelper p "
-                  "WHERE p.ITEM = m.ITEM AND p.NBID = 3) FROM pelmar m WHERE m.NBID = 3 ORDER BY m.ITEM")),
-              QStringList({"Census 1851|CENSUS|1851-03-05||Smith", "Baptism|UNASSIGNED|||Jones"}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT m.SUBJECT FROM pelcor c JOIN pelmar m ON m.ITEM = c.ITEM "
-                                    "WHERE c.NAME = 'Vicar' AND c.TODATE = '1900-04-01'")),
-              QStringLiteral("Baptism"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT CALLNO || CHECKED FROM pelres")), QStringLiteral("HO 1071"));
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT m.SUBJECT || '|' || m.CATEGORY || '|' || coalesce(m.\"DATE\", '') || '|' || "
+            "coalesce(m.USER1, '') || '|' || (SELECT group_concat(SNAME) FROM pelper p "
+            "WHERE p.ITEM = m.ITEM AND p.NBID = 3) FROM pelmar m WHERE m.NBID = 3 ORDER BY "
+            "m.ITEM")),
+        QStringList({"Census 1851|CENSUS|1851-03-05||Smith", "Baptism|UNASSIGNED|||Jones"}));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT m.SUBJECT FROM pelcor c JOIN pelmar m ON m.ITEM = c.ITEM "
+                              "WHERE c.NAME = 'Vicar' AND c.TODATE = '1900-04-01'")),
+        QStringLiteral("Baptism"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CALLNO || CHECKED FROM pelres")),
+              QStringLiteral("HO 1071"));
     EXPECT_EQ(column(QStringLiteral("SELECT CATEGORY || '|' || DESCRIPTION FROM pelcgy")),
               QStringList{"CENSUS|Census returns"});
     // The resource became a Source and a resource linked to it.
-    EXPECT_EQ(column(QStringLiteral(
-                  "SELECT a.SNAME || '|' || d.NAME || '|' || r.TITLE || '|' || r.CALLNO || '|' || "
-                  "s.TITLE_FULL || '|' || s.AUTHOR || '|' || n.NOTE || '|' || coalesce(a.COMMENT, '') "
-                  "FROM peladm a JOIN peladd d ON d.CID = a.CID JOIN pelads r ON r.CID = a.CID "
-                  "JOIN pelsrc s ON s.SID = r.SID JOIN peladn n ON n.CID = a.CID")),
-              QStringList{"County Archive|Front desk|Tithe maps|TM/1|Tithe maps|Smith|Closed Mondays|"});
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT a.SNAME || '|' || d.NAME || '|' || r.TITLE || '|' || r.CALLNO || '|' || "
+            "s.TITLE_FULL || '|' || s.AUTHOR || '|' || n.NOTE || '|' || coalesce(a.COMMENT, '') "
+            "FROM peladm a JOIN peladd d ON d.CID = a.CID JOIN pelads r ON r.CID = a.CID "
+            "JOIN pelsrc s ON s.SID = r.SID JOIN peladn n ON n.CID = a.CID")),
+        QStringList{"County Archive|Front desk|Tithe maps|TM/1|Tithe maps|Smith|Closed Mondays|"});
 
     const std::map<QString, qint64> before = counts();
     const ConversionResult again = convert();
@@ -97,8 +111,8 @@ TEST_F(Version3ConversionTest, EverythingIsConvertedInTheStepsOrderAndOnlyOnce) 
 }
 
 TEST_F(Version3ConversionTest, ANoteWhoseDetailsAreThereIsSkippedWithItsSubRecords) {
-    addNote(addNotebook(QStringLiteral("Current")), {QStringLiteral("Earlier"), QStringLiteral("UNASSIGNED"),
-                                                    QStringLiteral("details B")});
+    addNote(addNotebook(QStringLiteral("Current")),
+            {QStringLiteral("Earlier"), QStringLiteral("UNASSIGNED"), QStringLiteral("details B")});
     ASSERT_TRUE(convert().problem.isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT SUBJECT FROM pelmar WHERE NBID = 3")),
               QStringList{"Census 1851"});
@@ -128,12 +142,10 @@ TEST_F(Version3ConversionTest, BadFoldersConvertNothingAndSayWhere) {
         {"impossible date",
          [this] { table("NB3", "pelper", "item,sname,date\r\n1,Smith,31/02/1900\r\n"); },
          "pelper.csv, row 2, column date: 31/02/1900 is not a date of the calendar"},
-        {"duplicate Items",
-         [this] { table("NB3", "pelmar", "Item,Subject\r\n1,A\r\n1,B\r\n"); },
+        {"duplicate Items", [this] { table("NB3", "pelmar", "Item,Subject\r\n1,A\r\n1,B\r\n"); },
          "pelmar of the Notebook \"Parish\": two Notes have the Item 1"},
         // Last, as the Notebook it adds stays.
-        {"number of another Notebook",
-         [this] { addNotebook(QStringLiteral("Other"), {.id = 3}); },
+        {"number of another Notebook", [this] { addNotebook(QStringLiteral("Other"), {.id = 3}); },
          "the Notebook \"Parish\" of version 3 has the number 3, which the Notebook \"Other\" has"},
     };
     for (const auto& c : cases) {
