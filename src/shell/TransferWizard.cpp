@@ -10,6 +10,7 @@
 #include "widgets/ErrorReport.h"
 #include "widgets/ModalWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -470,40 +471,42 @@ void ExportTable(Tdm& dm, NotebookOperations& notebooks, TableKind kind, QWidget
     showModalWindow(wizard, 0);
 }
 
+namespace {
+
+// The commands of each kind in the two submenus, by the names and captions the program gives.
+struct KindCommands {
+    TableKind kind;
+    const char* importName;
+    const char* importCaption;
+    const char* exportName;
+    const char* exportCaption;
+};
+constexpr KindCommands kindCommands[] = {
+    {TableKind::Notebook, "aImportNB", "Notebook", "aExportNB", "Notebook"},
+    {TableKind::AddressBook, "aImportAB", "Address Book", "aExportAB", "Address Book"},
+    {TableKind::Sources, "aImportSrc", "Sources", "aExportSrc", "Source"},
+    {TableKind::Categories, "aImportCtgy", "Categories", "aExportCtgy", "Categories"},
+    {TableKind::Forms, "aImpForms", "Forms", "aExportForms", "Forms"},
+};
+
+} // namespace
+
 void addTransferMenus(QMenu* file, const std::function<void(TransferDirection, TableKind)>& run) {
-    const auto command = [run](TransferDirection direction, TableKind kind) {
-        return [run, direction, kind] { run(direction, kind); };
-    };
-    const auto in = TransferDirection::Import;
-    const auto out = TransferDirection::Export;
-    const QKeySequence noKey;
-    const ActionSpec specs[] = {
-        {nullptr, "aImportNB", "Notebook", "", noKey, nullptr, command(in, TableKind::Notebook),
-         "Import"},
-        {nullptr, "aImportAB", "Address Book", "", noKey, nullptr,
-         command(in, TableKind::AddressBook), "Import"},
-        {nullptr, "aImportSrc", "Sources", "", noKey, nullptr, command(in, TableKind::Sources),
-         "Import"},
-        {nullptr, "aImportCtgy", "Categories", "", noKey, nullptr,
-         command(in, TableKind::Categories), "Import"},
-        {nullptr, "aImpForms", "Forms", "", noKey, nullptr, command(in, TableKind::Forms),
-         "Import"},
-        {nullptr, "aExportNB", "Notebook", "", noKey, nullptr, command(out, TableKind::Notebook),
-         "Export"},
-        {nullptr, "aExportAB", "Address Book", "", noKey, nullptr,
-         command(out, TableKind::AddressBook), "Export"},
-        {nullptr, "aExportSrc", "Source", "", noKey, nullptr, command(out, TableKind::Sources),
-         "Export"},
-        {nullptr, "aExportCtgy", "Categories", "", noKey, nullptr,
-         command(out, TableKind::Categories), "Export"},
-        {nullptr, "aExportForms", "Forms", "", noKey, nullptr, command(out, TableKind::Forms),
-         "Export"},
-    };
-    const ActionList actions = makeActions(file, specs);
     QMenu* imports = file->addMenu(QStringLiteral("Import External Data"));
     imports->setObjectName(QStringLiteral("mnuImport"));
-    imports->addActions(actions.category("Import"));
     QMenu* exports = file->addMenu(QStringLiteral("Export to an External File"));
     exports->setObjectName(QStringLiteral("mnuExport"));
-    exports->addActions(actions.category("Export"));
+    const auto add = [&run](QMenu* menu, const char* name, const char* caption,
+                            TransferDirection direction, TableKind kind) {
+        QAction* command = makeAction(menu, name, QString::fromUtf8(caption));
+        QObject::connect(command, &QAction::triggered, menu,
+                         [run, direction, kind] { run(direction, kind); });
+        menu->addAction(command);
+    };
+    for (const KindCommands& commands : kindCommands) {
+        add(imports, commands.importName, commands.importCaption, TransferDirection::Import,
+            commands.kind);
+        add(exports, commands.exportName, commands.exportCaption, TransferDirection::Export,
+            commands.kind);
+    }
 }
