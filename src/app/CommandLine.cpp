@@ -3,6 +3,7 @@
 #include "addressbook/AddressSearch.h"
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
+#include "notebook/NotebookTransfer.h"
 #include "shell/DataDirectoryChoice.h"
 #include "shell/NotebookOperations.h"
 #include "sources/SourceSearch.h"
@@ -15,6 +16,8 @@
 #include "store/Sqlite.h"
 #include "store/StoreDatabase.h"
 #include "store/datamod.h"
+#include "transfer/TableTransfer.h"
+#include "transfer/Version3Conversion.h"
 #include "ui/Interaction.h"
 #include "ui/MessageBoxes.h"
 
@@ -456,6 +459,85 @@ int runNoteExport(AppState& state, const QStringList& arguments) {
     });
 }
 
+// Table import and export ---------------------------------------------------------------
+
+// export-table and import-table with the default settings, the file's first row naming the
+// columns (an export writes it, so that its file imports again).
+DelimitedFormat commandLineFormat() {
+    DelimitedFormat format;
+    format.titleRow = true;
+    return format;
+}
+
+int runTableTransfer(AppState& state, const QString& command, const QStringList& arguments,
+                     bool exporting) {
+    const QString notebookOption = QStringLiteral("--notebook");
+    const CommandOptions options = parseOptions(arguments, {notebookOption});
+    if (!options.error.isEmpty())
+        return wrongUsage(options.error, command);
+    const std::optional<TableKind> kind =
+        options.rest.size() == 2 ? tableKindNamed(options.rest.first()) : std::nullopt;
+    if (!kind || *kind == TableKind::Forms)
+        return wrongUsage(QStringLiteral("give a KIND (notebook, addressbook, sources or "
+                                         "categories) and a FILE"),
+                          command);
+    const bool byNotebook = options.values.contains(notebookOption);
+    if (byNotebook && *kind != TableKind::Notebook)
+        return wrongUsage(QStringLiteral("--notebook goes with the kind notebook"), command);
+    if (exporting && !hasDatabase(state))
+        return 1;
+    return withDataModule(state, [&](Tdm& dm) {
+        qint64 notebookId = 0;
+        if (byNotebook) {
+            const auto found = notebookNamed(dm.dBase, options.values.value(notebookOption));
+            if (const QString* error = std::get_if<QString>(&found)) {
+                printError(*error);
+                return 1;
+            }
+            notebookId = std::get<qint64>(found);
+        }
+        const TransferResult result =
+            transferKind(dm, *kind, notebookId,
+                         exporting ? TransferDirection::Export : TransferDirection::Import,
+                         {options.rest.at(1), commandLineFormat(), {}, {}});
+        printLine(QStringLiteral("%1 rows").arg(result.rows));
+        if (result.problem.isEmpty())
+            return 0;
+        printError(result.problem);
+        return 1;
+    });
+}
+
+int runExportTable(AppState& state, const QStringList& arguments) {
+    return runTableTransfer(state, QStringLiteral("export-table"), arguments, true);
+}
+
+int runImportTable(AppState& state, const QStringList& arguments) {
+    return runTableTransfer(state, QStringLiteral("import-table"), arguments, false);
+}
+
+int runConvertV3(AppState& state, const QStringList& arguments) {
+    if (arguments.size() != 1)
+        return wrongUsage(QStringLiteral("give the version 3 FOLDER"),
+                          QStringLiteral("convert-v3"));
+    return withDataModule(state, [&](Tdm& dm) {
+        const ConversionResult result = ConvertVersion3Files(dm.dBase, arguments.first());
+        if (result.noConfiguration) {
+            printError(QStringLiteral("%1 holds no data/pelcfg.dat: the Pelmar 3.x files cannot "
+                                      "be converted as the configuration file cannot be located.")
+                           .arg(arguments.first()));
+            return 1;
+        }
+        if (!result.problem.isEmpty()) {
+            printError(result.problem);
+            return 1;
+        }
+        for (const auto& [table, added] : result.added)
+            printLine(QStringLiteral("%1\t%2").arg(table).arg(added));
+        return 0;
+    });
+}
+
 // A list command whose only option is --search TEXT: `list` prints every row, or with the TEXT
 // those the search finds (saying so when it finds none). A directory without a database lists
 // nothing; looking must not create the file.
@@ -666,6 +748,26 @@ const std::vector<Command>& commands() {
          QStringLiteral("Check the main tables and rebuild their indexes; exit code 1 when "
                         "damage remains."),
          runRepair},
+        {QStringLiteral("export-table"), QStringLiteral("[--notebook NAME] KIND FILE"),
+         QStringLiteral("Write every row of a table to FILE as comma-separated text with a first "
+                        "row of column names; KIND is notebook (the transfer table, or with "
+                        "--notebook the Notebook NAME's Notes with their persons, documents and "
+                        "research items), addressbook (the entries with their contact points "
+                        "and resources), sources or categories. Print the number of rows."),
+         runExportTable},
+        {QStringLiteral("import-table"), QStringLiteral("[--notebook NAME] KIND FILE"),
+         QStringLiteral("Append the rows of the delimited text FILE to a table (KIND as for "
+                        "export-table), its columns matched by the names of its first row; stop "
+                        "at the first bad row, keeping the rows before it (a Notebook or the "
+                        "Address Book takes none of a file with a bad row). Print the number of "
+                        "rows read."),
+         runImportTable},
+        {QStringLiteral("convert-v3"), QStringLiteral("FOLDER"),
+         QStringLiteral("Add the data of version 3 in FOLDER (its data folder and Notebook "
+                        "folders, each table exported as NAME.csv beside NAME.dat) to the data "
+                        "directory, skipping what is there already; print the rows added to "
+                        "each table, separated by a tab. All or nothing."),
+         runConvertV3},
     };
     return all;
 }

@@ -1,12 +1,22 @@
 #include "FileNumbering.h"
 
 #include "store/AppState.h"
+#include "store/Sqlite.h"
 
 FileNumbering FileNumbering::fromNotebook(const QString& prefix, const QString& suffix,
                                           const QString& delimiter, qint64 start, qint64 counter,
                                           bool autoAssign) {
     return {prefix.isEmpty() ? QString() : prefix + delimiter,
             suffix.isEmpty() ? QString() : delimiter + suffix, start, counter, autoAssign};
+}
+
+FileNumbering FileNumbering::stored(Database& db, qint64 nbid) {
+    Statement row = db.prepare(QStringLiteral("SELECT PREFIX, SUFFIX, DELIMITER, STARTNO, "
+                                              "COUNTER, AUTOASSIGN FROM pelcfg WHERE NBID = ?"),
+                               {nbid});
+    row.next();
+    return fromNotebook(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                        row.int64(3), row.int64(4), row.int64(5) == 1);
 }
 
 FileNumbering FileNumbering::of(const AppState& state) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct AppState;
+class Database;
 
 // A Notebook's file-reference numbering, as opening the Notebook loads it.
 struct FileNumbering {
@@ -16,6 +17,8 @@ struct FileNumbering {
                                       const QString& delimiter, qint64 start, qint64 counter,
                                       bool autoAssign);
     static FileNumbering of(const AppState& state);
+    // As the Notebook's row of pelcfg holds it.
+    static FileNumbering stored(Database& db, qint64 nbid);
 };
 
 // The outcome of saving a Note: the number used up and the file reference to give the Note

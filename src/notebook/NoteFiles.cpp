@@ -114,16 +114,6 @@ QString megabytes(qint64 bytes, int decimals = 1) {
     return QString::number(double(bytes) / (1024 * 1024), 'f', decimals);
 }
 
-FileNumbering numberingOf(Database& db, qint64 nbid) {
-    Statement row = db.prepare(QStringLiteral("SELECT PREFIX, SUFFIX, DELIMITER, STARTNO, "
-                                              "COUNTER, AUTOASSIGN FROM pelcfg WHERE NBID = ?"),
-                               {nbid});
-    row.next();
-    return FileNumbering::fromNotebook(row.value(0).toString(), row.value(1).toString(),
-                                       row.value(2).toString(), row.int64(3), row.int64(4),
-                                       row.int64(5) == 1);
-}
-
 } // namespace
 
 std::variant<qint64, QString> notebookNamed(Database& db, const QString& name) {
@@ -215,7 +205,7 @@ ImportedNote importNoteFile(Database& db, const NoteFileImport& request) {
     }
 
     Transaction transaction(db);
-    const IssuedFileNumber issued = issueFileNumber(numberingOf(db, nbid), QString());
+    const IssuedFileNumber issued = issueFileNumber(FileNumbering::stored(db, nbid), QString());
     db.run(QStringLiteral("UPDATE pelcfg SET COUNTER = ? WHERE NBID = ?"), {issued.number, nbid});
     db.run(QStringLiteral("INSERT INTO pelmar (NBID, CATEGORY, SUBJECT, DETAILS, FILENO) "
                           "VALUES (?, ?, ?, ?, ?)"),

@@ -1,9 +1,11 @@
 #include "fMain.h"
 
+#include "ConvertLoad.h"
 #include "DataDirectoryChoice.h"
 #include "NotebookManagerPanel.h"
 #include "NotebookOperations.h"
 #include "OpenLink.h"
+#include "TransferWizard.h"
 #include "addressbook/fAddressBook.h"
 #include "events/fDateCalculator.h"
 #include "events/fEvents.h"
@@ -134,6 +136,8 @@ void TfmMain::buildActions() {
         {&aLocationsMaster, "aLocationsMaster", "Location Master", "", noKey, "mark-location",
          [this] { manageLocations(state_, dm_, this, [this](const QString& l) { ShowMap(l); }); },
          "Tools"},
+        {nullptr, "ConvertLoad", "Convert from Pelmar 3", "", noKey, nullptr,
+         [this] { ConvertLoad(*this, dm_); }, "Tools"},
         // Held out of the Tools menu, which never shows it.
         {&aDateCalculator, "aDateCalculator", "Date Calculator", "", noKey, nullptr,
          [this] {
@@ -180,6 +184,12 @@ void TfmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     file->addActions(actions_.category("File"));
+    // Shown, unlike the program's earlier releases: they take tables to spreadsheets and back.
+    file->addSeparator();
+    addTransferMenus(file, [this](TransferDirection direction, TableKind kind) {
+        (direction == TransferDirection::Import ? ImportTable : ExportTable)(dm_, *notebookOps_,
+                                                                             kind, this);
+    });
     file->addSeparator();
     file->addActions(actions_.category("Exit"));
 

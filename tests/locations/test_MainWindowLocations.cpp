@@ -22,7 +22,7 @@ TEST_F(MainWindowLocationsTest, LocationMasterSitsFirstInToolsAndShowsTheListToM
                 tools << entry->text();
         }
     }
-    EXPECT_EQ(tools, (QStringList{"Location Master", "Options . . ."}));
+    EXPECT_EQ(tools, (QStringList{"Location Master", "Convert from Pelmar 3", "Options . . ."}));
 
     int mode = -1;
     ui.answer([&](QDialog& shown) {

@@ -1,0 +1,41 @@
+#include "transfer/TransferSpecification.h"
+
+#include "support/FileContents.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TransferSpecification, SavedSettingsReadBackAndBadFilesAreRefused) {
+    TempDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(defaultImportSpecificationName));
+    TransferSpecification saved;
+    saved.kind = TableKind::Categories;
+    saved.path = QStringLiteral("/data/categories.txt");
+    saved.format.delimiter = QLatin1Char(';');
+    saved.format.encoding = TextEncoding::Windows1252;
+    saved.format.titleRow = true;
+    saved.mapping = {2, -1, 0};
+    ASSERT_TRUE(writeSpecification(path, saved).isEmpty());
+
+    const auto read = readSpecification(path);
+    ASSERT_TRUE(std::holds_alternative<TransferSpecification>(read));
+    const auto& loaded = std::get<TransferSpecification>(read);
+    EXPECT_EQ(loaded.kind, saved.kind);
+    EXPECT_EQ(loaded.path, saved.path);
+    EXPECT_EQ(loaded.format.delimiter, saved.format.delimiter);
+    EXPECT_EQ(loaded.format.encoding, saved.format.encoding);
+    EXPECT_TRUE(loaded.format.titleRow);
+    EXPECT_EQ(loaded.mapping, saved.mapping);
+
+    writeFile(path, "{\"kind\": \"people\"}");
+    EXPECT_TRUE(std::get<QString>(readSpecification(path))
+                    .contains(QStringLiteral("is not a saved import or export")));
+    EXPECT_TRUE(std::get<QString>(readSpecification(dir.filePath(QStringLiteral("none.SMI"))))
+                    .contains(QStringLiteral("cannot be read")));
+    EXPECT_FALSE(
+        writeSpecification(dir.filePath(QStringLiteral("no/such/folder/x.SMI")), saved).isEmpty());
+}
+
+} // namespace
