@@ -5,6 +5,7 @@
 #include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "addressbook/fAddressBook.h"
+#include "categories/fCategory.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
@@ -350,7 +351,9 @@ QWidget* TfmMain::createModule(int module) {
     case WebBrowser:
         return new HeaderOnlyModule(QStringLiteral("Web Browser"));
     case Categories:
-        return new HeaderOnlyModule(QStringLiteral("Categories"));
+        return new TfmCategory(state_, dm_,
+                               {.notebookAvailable = [this] { return aNotebook->isEnabled(); },
+                                .showNotebook = [this] { ShowModule(Notebook); }});
     case AddressBook:
         return new TfmAddressBook(
             state_, dm_,
