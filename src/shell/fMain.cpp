@@ -5,6 +5,7 @@
 #include "NotebookOperations.h"
 #include "OpenLink.h"
 #include "addressbook/fAddressBook.h"
+#include "browser/fBrowser.h"
 #include "categories/fCategory.h"
 #include "fConfiguration.h"
 #include "fIntroduction.h"
@@ -349,7 +350,7 @@ QWidget* TfmMain::createModule(int module) {
     case Notebook:
         return new TfmNotebook(state_, dm_, *this);
     case WebBrowser:
-        return new HeaderOnlyModule(QStringLiteral("Web Browser"));
+        return new TfmBrowser(state_);
     case Categories:
         return new TfmCategory(state_, dm_,
                                {.notebookAvailable = [this] { return aNotebook->isEnabled(); },
