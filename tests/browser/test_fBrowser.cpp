@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,25 @@ namespace {
 
 constexpr int loadTimeout = 20000;
 
+// Whether Qt WebEngine renders a page here at all; asked once per test program.
+bool webEngineRenders() {
+    static const bool renders = [] {
+        QWebEnginePage probe;
+        bool loaded = false;
+        QObject::connect(&probe, &QWebEnginePage::loadFinished,
+                         [&loaded](bool ok) { loaded = ok; });
+        probe.setHtml("<p>probe</p>");
+        return QTest::qWaitFor([&loaded] { return loaded; }, loadTimeout);
+    }();
+    return renders;
+}
+
 class BrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!webEngineRenders())
+            GTEST_SKIP() << "Qt WebEngine cannot render a page on this platform (its process "
+                            "does not start here); the browser's rules are tested without it";
         state.HtmlDir = html.mkdir("HTML") + "/";
         writeFile(state.HtmlDir + "index.html",
                   "<!DOCTYPE html><html><head><title>Start</title></head><body>Start page"
@@ -197,14 +214,22 @@ TEST_F(BrowserTest, ADownloadIsSavedOnlyWhereTheUserChose) {
     EXPECT_EQ(w.browser()->title(), "family");
 }
 
-TEST_F(BrowserTest, APageOpensNoWindowByItself) {
-    server.page("/popup", "popup", "<script>window.open('/b');</script>");
+TEST_F(BrowserTest, APageOpensNoWindowByItselfAndAClickedOneOpensHere) {
+    server.page("/popup", "popup",
+                "<script>window.open('/b');</script><a target='_blank' href='/c' "
+                "style='display:block;width:100%;height:600px'>c</a>");
     state.BrowserStartUrl = server.url("/popup");
     TfmBrowser& w = show();
     ASSERT_TRUE(shows("popup"));
     QTest::qWait(500);
     EXPECT_EQ(server.requests("/b"), 0);
     EXPECT_EQ(w.history().entries(), QStringList{server.url("/popup")});
+
+    QWidget* surface = w.browser()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(shows("c"));
+    EXPECT_EQ(w.history().entries(), QStringList({server.url("/popup"), server.url("/c")}));
 }
 
 TEST_F(BrowserTest, TheWebSitesGroupListsTheSitesWithDisabledSeparators) {
