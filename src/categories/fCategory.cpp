@@ -21,11 +21,11 @@ const QString fieldCategory = QStringLiteral("Category");
 // The search page lists nothing before the first search after the window opens.
 const Filter noSearchYet{QStringLiteral("0"), {}};
 
+} // namespace
+
 Filter categorySearchFilter(const QString& text) {
     return Filter::textSearch(text, {QStringLiteral("CATEGORY"), QStringLiteral("DESCRIPTION")});
 }
-
-} // namespace
 
 TfmCategory::TfmCategory(AppState& state, Tdm& dm, CategoriesHost host, QWidget* parent)
     : MasterModuleWindow(QStringLiteral("Categories"),

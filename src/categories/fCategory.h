@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Dataset.h"
 #include "widgets/MasterModuleWindow.h"
 
 #include <QStringList>
@@ -11,6 +12,10 @@ class NavigationGroup;
 class QAction;
 struct AppState;
 class Tdm;
+
+// The categories whose code or description holds every word of `text` (Textsearch, without
+// regard to case).
+Filter categorySearchFilter(const QString& text);
 
 // What the Categories module asks of the main window that shows it.
 struct CategoriesHost {
