@@ -88,13 +88,9 @@ void BM_BareSearch(benchmark::State& state) {
 void BM_SearchCategories(benchmark::State& state) {
     ManyCategories& d = data();
     TfmCategory window(d.state, d.dm, CategoriesHost{});
-    window.resize(1280, 800);
-    window.show();
     window.searchBox()->setEditText(searchText);
-    const double seconds = secondsPerIteration(state, [&] {
-        window.CategorySearchExecute();
-        benchmark::DoNotOptimize(window.grab());
-    });
+    const double seconds =
+        secondsToSearchResults(state, window, [&window] { window.CategorySearchExecute(); });
     state.counters["rows"] = double(d.dm.tbCtgySearch->recordCount());
     reportRatio(state, seconds, bareSearchSeconds);
 }
