@@ -78,3 +78,10 @@ bool TfmCategoryDetail::canSave() {
     }
     return true;
 }
+
+// A code is stored without the spaces around it: " wills " is WILLS, and a duplicate of it.
+void TfmCategoryDetail::beforeSave() {
+    const QString code = dataset().text(fieldCategory);
+    if (code != code.trimmed())
+        dataset().setValue(fieldCategory, code.trimmed());
+}

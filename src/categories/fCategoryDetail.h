@@ -10,8 +10,9 @@ class QPushButton;
 //
 // The categories edit by themselves: typing into a shown category starts editing it, and the
 // buttons follow the dataset, so Save is enabled whenever something is pending. A code is
-// stored in upper case (the table converts it), must not be blank and is refused when it is
-// longer than the table keeps, rather than cut into a code that may already exist.
+// stored in upper case (the table converts it) without the spaces around it, must not be blank
+// and is refused when it is longer than the table keeps, rather than cut into a code that may
+// already exist.
 class TfmCategoryDetail : public DetailWindow {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 
 protected:
     bool canSave() override;
+    void beforeSave() override;
     void showEvent(QShowEvent* event) override;
 
 private:

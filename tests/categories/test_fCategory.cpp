@@ -84,6 +84,7 @@ TEST_F(CategoriesTest, NewCodesAreStoredInUpperCaseAndBadCodesAreRefusedWithANot
     } cases[] = {
         {"o'brien \"jim\"", nullptr, "O'BRIEN \"JIM\"|St Mary's 100%"},
         {"Baptisms", "Duplicate Category", nullptr},
+        {" baptisms  ", "Duplicate Category", nullptr},
         {"   ", "Warning", nullptr},
         // Cut to 16 characters it would be CHURCHWARDENSACC, which exists.
         {"churchwardensaccounts", "Input Error", nullptr},
