@@ -265,6 +265,18 @@ double secondsToFirstScreen(
         });
 }
 
+// The mean seconds of a search in a module window shown at 1280 by 800, from running `search`
+// until its results are painted.
+inline double secondsToSearchResults(benchmark::State& state, QWidget& window,
+                                     const std::function<void()>& search) {
+    window.resize(1280, 800);
+    window.show();
+    return secondsPerIteration(state, [&] {
+        search();
+        benchmark::DoNotOptimize(window.grab());
+    });
+}
+
 // Reports how many times its baseline, measured before in the same run, a benchmark took.
 inline void reportRatio(benchmark::State& state, double seconds, double baselineSeconds,
                         const char* counter = "ratio_to_bare_query") {

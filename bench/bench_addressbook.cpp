@@ -101,13 +101,9 @@ void BM_BareSearch(benchmark::State& state) {
 void BM_SearchAddressBook(benchmark::State& state) {
     LargeAddressBook& d = data();
     TfmAddressBook window(d.state, d.dm, AddressBookHost{});
-    window.resize(1280, 800);
-    window.show();
     d.state.AddressSearchText = searchText;
-    const double seconds = secondsPerIteration(state, [&] {
-        window.SearchAddressBookExecute();
-        benchmark::DoNotOptimize(window.grab());
-    });
+    const double seconds =
+        secondsToSearchResults(state, window, [&window] { window.SearchAddressBookExecute(); });
     state.counters["rows"] = double(d.dm.tbABSearch->recordCount());
     reportRatio(state, seconds, bareSearchSeconds);
 }

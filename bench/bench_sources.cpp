@@ -104,13 +104,9 @@ void BM_BareSearch(benchmark::State& state) {
 void BM_SearchSources(benchmark::State& state) {
     LargeSources& d = data();
     TfmSource window(d.state, d.dm, SourcesHost{});
-    window.resize(1280, 800);
-    window.show();
     window.searchBox()->setEditText(searchText);
-    const double seconds = secondsPerIteration(state, [&] {
-        window.SourceGoExecute();
-        benchmark::DoNotOptimize(window.grab());
-    });
+    const double seconds =
+        secondsToSearchResults(state, window, [&window] { window.SourceGoExecute(); });
     state.counters["rows"] = double(d.dm.tbSrcSearch->recordCount());
     reportRatio(state, seconds, bareSearchSeconds);
 }

@@ -10,6 +10,7 @@
 #include "widgets/Actions.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/ListPage.h"
+#include "widgets/ListSearch.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
 #include "widgets/SubRecordPage.h"
@@ -413,13 +414,9 @@ void TfmAddressBook::SearchAddressBookExecute() {
 // Every search adds its text to the drop-down list of the search box, repeats included.
 void TfmAddressBook::search() {
     const QString text = state_.AddressSearchText;
-    if (text.trimmed().isEmpty()) {
-        ShowNotice(NoticeKind::Information, QStringLiteral("Input Error"),
-                   QStringLiteral("Input required to enable search."));
+    if (!takeSearchText(text, searchHistory_))
         return;
-    }
     rebuildAddressSearch(dm_);
-    searchHistory_ << text;
     setSearchHistory(searchHistory_);
     Dataset& results = *dm_.tbABSearch;
     results.setFilter(addressSearchFilter(text));

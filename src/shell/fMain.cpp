@@ -7,6 +7,8 @@
 #include "OpenLink.h"
 #include "TransferWizard.h"
 #include "addressbook/fAddressBook.h"
+#include "browser/fBrowser.h"
+#include "categories/fCategory.h"
 #include "events/fDateCalculator.h"
 #include "events/fEvents.h"
 #include "fConfiguration.h"
@@ -419,9 +421,11 @@ QWidget* TfmMain::createModule(int module) {
     case Notebook:
         return new TfmNotebook(state_, dm_, *this);
     case WebBrowser:
-        return new HeaderOnlyModule(QStringLiteral("Web Browser"));
+        return new TfmBrowser(state_);
     case Categories:
-        return new HeaderOnlyModule(QStringLiteral("Categories"));
+        return new TfmCategory(state_, dm_,
+                               {.notebookAvailable = [this] { return aNotebook->isEnabled(); },
+                                .showNotebook = [this] { ShowModule(Notebook); }});
     case AddressBook:
         return new TfmAddressBook(
             state_, dm_,

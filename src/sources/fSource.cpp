@@ -8,6 +8,7 @@
 #include "widgets/Actions.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/ListPage.h"
+#include "widgets/ListSearch.h"
 #include "widgets/ModalWindow.h"
 #include "widgets/NavigationBar.h"
 
@@ -263,25 +264,11 @@ void TfmSource::removeAllSources() {
     refreshShown();
 }
 
-// Every search adds its text to the drop-down list of the search box, repeats included.
 void TfmSource::search() {
     const QString text = state_.SourceSearchText;
-    if (text.trimmed().isEmpty()) {
-        ShowNotice(NoticeKind::Information, QStringLiteral("Input Error"),
-                   QStringLiteral("Input required to enable search."));
+    if (!takeSearchText(text, searchHistory_))
         return;
-    }
-    searchHistory_ << text;
     setSearchHistory(searchHistory_);
-    Dataset& found = *dm_.tbSrcSearch;
-    found.open();
-    const Filter previous = found.filter();
-    found.setFilter(sourceSearchFilter(text));
-    if (found.isEmpty()) {
-        // The page keeps the last search's rows.
-        found.setFilter(previous);
-        ShowNoRecordsFound();
-        return;
-    }
-    ShowSourcePage(PageSearch);
+    if (filterSearchResults(*dm_.tbSrcSearch, sourceSearchFilter(text)))
+        ShowSourcePage(PageSearch);
 }
