@@ -478,8 +478,8 @@ int runTableTransfer(AppState& state, const QString& command, const QStringList&
     const std::optional<TableKind> kind =
         options.rest.size() == 2 ? tableKindNamed(options.rest.first()) : std::nullopt;
     if (!kind || *kind == TableKind::Forms)
-        return wrongUsage(QStringLiteral("give a KIND (notebook, addressbook, sources or "
-                                         "categories) and a FILE"),
+        return wrongUsage(QStringLiteral("give a KIND (notebook, addressbook, sources, "
+                                         "categories or people) and a FILE"),
                           command);
     const bool byNotebook = options.values.contains(notebookOption);
     if (byNotebook && *kind != TableKind::Notebook)
@@ -753,7 +753,8 @@ const std::vector<Command>& commands() {
                         "row of column names; KIND is notebook (the transfer table, or with "
                         "--notebook the Notebook NAME's Notes with their persons, documents and "
                         "research items), addressbook (the entries with their contact points "
-                        "and resources), sources or categories. Print the number of rows."),
+                        "and resources), sources, categories or people. Print the number of "
+                        "rows."),
          runExportTable},
         {QStringLiteral("import-table"), QStringLiteral("[--notebook NAME] KIND FILE"),
          QStringLiteral("Append the rows of the delimited text FILE to a table (KIND as for "

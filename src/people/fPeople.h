@@ -15,7 +15,8 @@ class Tdm;
 // What the People module asks of the main window that shows it.
 struct PeopleHost {
     // The table import and export wizards on pelidv, every field of the table a column. Without
-    // them the Edit menu offers no Import Wizard and no Export Wizard.
+    // them (as in tests of the window alone) the Edit menu offers no Import Wizard and no Export
+    // Wizard.
     std::function<void()> importPeopleWizard = {};
     std::function<void()> exportPeopleWizard = {};
 };

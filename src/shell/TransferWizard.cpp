@@ -58,6 +58,8 @@ QString kindCaption(TableKind kind) {
         return QStringLiteral("Sources");
     case TableKind::Categories:
         return QStringLiteral("Categories");
+    case TableKind::People:
+        return QStringLiteral("People");
     case TableKind::Forms:
         break;
     }

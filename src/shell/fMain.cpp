@@ -45,8 +45,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTimer>
-#include <QWindow>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,10 +54,12 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     : QMainWindow(parent)
@@ -440,7 +440,10 @@ QWidget* TfmMain::createModule(int module) {
     case Events:
         return new TfmEvents(state_, dm_);
     case People:
-        return new TfmPeople(state_, dm_, {});
+        return new TfmPeople(
+            state_, dm_,
+            {[this] { ImportTable(dm_, *notebookOps_, TableKind::People, this); },
+             [this] { ExportTable(dm_, *notebookOps_, TableKind::People, this); }});
     case Forms:
         return new HeaderOnlyModule(QStringLiteral("Forms"));
     }

@@ -16,7 +16,7 @@ struct KindName {
 constexpr KindName kindNames[] = {
     {TableKind::Notebook, "notebook"}, {TableKind::AddressBook, "addressbook"},
     {TableKind::Sources, "sources"},   {TableKind::Categories, "categories"},
-    {TableKind::Forms, "forms"},
+    {TableKind::Forms, "forms"},       {TableKind::People, "people"},
 };
 
 // A Notebook offers the Note, Person, Docs and Research groups of the transfer table: its
@@ -282,6 +282,8 @@ std::optional<KindTable> kindTable(TableKind kind) {
         return wholeTable(QStringLiteral("tbSource"), "pelsrc");
     case TableKind::Categories:
         return wholeTable(QStringLiteral("tbCgy"), "pelcgy");
+    case TableKind::People:
+        return wholeTable(QStringLiteral("tbIndividuals"), "pelidv");
     case TableKind::Forms:
         break;
     }

@@ -15,11 +15,12 @@
 class Tdm;
 
 // The kinds of table the import and export commands offer. Notebook and Address Book rows go
-// through the flat transfer table pelxfr; Sources and Categories through their own tables;
-// Forms has no table, and its commands do nothing.
-enum class TableKind { Notebook, AddressBook, Sources, Categories, Forms };
+// through the flat transfer table pelxfr; Sources, Categories and People (the People window's
+// wizards) through their own tables; Forms has no table, and its commands do nothing.
+enum class TableKind { Notebook, AddressBook, Sources, Categories, Forms, People };
 
-// The command-line name of a kind ("notebook", "addressbook", "sources", "categories").
+// The command-line name of a kind ("notebook", "addressbook", "sources", "categories",
+// "people").
 QString tableKindName(TableKind kind);
 std::optional<TableKind> tableKindNamed(const QString& name);
 

@@ -47,7 +47,8 @@ TEST_F(TableTransferTest, EachKindOffersItsColumns) {
     EXPECT_EQ(kindTable(TableKind::Sources)->dataset, QStringLiteral("tbSource"));
     EXPECT_FALSE(kindTable(TableKind::Forms));
     EXPECT_EQ(tableKindNamed(QStringLiteral("AddressBook")), TableKind::AddressBook);
-    EXPECT_FALSE(tableKindNamed(QStringLiteral("people")));
+    EXPECT_EQ(tableKindNamed(QStringLiteral("people")), TableKind::People);
+    EXPECT_FALSE(tableKindNamed(QStringLiteral("persons")));
 }
 
 TEST_F(TableTransferTest, CategoriesAreStoredInCapitalsAndADuplicateStopsTheImport) {
@@ -99,6 +100,29 @@ TEST_F(TableTransferTest, SourcesGoOutAndBackUnchanged) {
     EXPECT_TRUE(result.problem.isEmpty()) << result.problem.toStdString();
     EXPECT_EQ(result.rows, 3);
     EXPECT_EQ(rows(QStringLiteral("pelsrc"), columns), before);
+}
+
+// The People window's wizards: every field of pelidv, the eight-digit dates kept as they are.
+TEST_F(TableTransferTest, PeopleGoOutAndBackUnchanged) {
+    insertRow(QStringLiteral("pelidv"),
+              {{QStringLiteral("SURNAME"), QStringLiteral("Pearce")},
+               {QStringLiteral("GIVENNAME"), QStringLiteral("Mary Ann")},
+               {QStringLiteral("GENDER"), QStringLiteral("Female")},
+               {QStringLiteral("BIRTHDATE"), QStringLiteral("18200312")},
+               {QStringLiteral("DEATHDATE"), QStringLiteral("-99999999")},
+               {QStringLiteral("NOTES"), QStringLiteral("born, \"Stowey\"")}});
+    const QString columns = QStringLiteral("SURNAME,GIVENNAME,GENDER,BIRTHDATE,DEATHDATE,NOTES");
+    const QStringList before = rows(QStringLiteral("pelidv"), columns);
+
+    const QString path = dir.filePath(QStringLiteral("people.csv"));
+    EXPECT_EQ(exportTo(TableKind::People, path).rows, 1);
+    dm.dBase.run(QStringLiteral("DELETE FROM pelidv"));
+    ImportRequest request;
+    request.path = path;
+    request.format.titleRow = true;
+    const TransferResult result = importTable(dm, TableKind::People, request);
+    EXPECT_TRUE(result.problem.isEmpty()) << result.problem.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("pelidv"), columns), before);
 }
 
 TEST_F(TableTransferTest, ANotebookGoesThroughTheTransferTableWithDayMonthYearDates) {
