@@ -277,29 +277,29 @@ DelimitedFormat TransferWizard::chosenFormat() const {
     return format;
 }
 
-TransferSpecification TransferWizard::specification() const {
+TransferSettings TransferWizard::settings() const {
     return {kind_, edFile->text().trimmed(), chosenFormat(),
             direction_ == TransferDirection::Import ? chosenMapping() : ColumnMapping()};
 }
 
-void TransferWizard::setSpecification(const TransferSpecification& specification) {
+void TransferWizard::setSettings(const TransferSettings& saved) {
     const QSignalBlocker blockDelimiter(cbDelimiter);
     const QSignalBlocker blockEncoding(cbEncoding);
     const QSignalBlocker blockTitleRow(chkTitleRow);
-    edFile->setText(specification.path);
+    edFile->setText(saved.path);
     for (int i = 0; i < int(std::size(delimiters)); ++i) {
-        if (QLatin1Char(delimiters[i].delimiter) == specification.format.delimiter)
+        if (QLatin1Char(delimiters[i].delimiter) == saved.format.delimiter)
             cbDelimiter->setCurrentIndex(i);
     }
     for (int i = 0; i < int(std::size(encodings)); ++i) {
-        if (encodings[i].encoding == specification.format.encoding)
+        if (encodings[i].encoding == saved.format.encoding)
             cbEncoding->setCurrentIndex(i);
     }
-    chkTitleRow->setChecked(specification.format.titleRow);
+    chkTitleRow->setChecked(saved.format.titleRow);
     RefreshPreview();
-    if (!specification.mapping.empty() && direction_ == TransferDirection::Import) {
+    if (!saved.mapping.empty() && direction_ == TransferDirection::Import) {
         const Preview preview = readPreview(edFile->text(), chosenFormat());
-        showMapping(fileColumnNames(preview, chkTitleRow->isChecked()), specification.mapping);
+        showMapping(fileColumnNames(preview, chkTitleRow->isChecked()), saved.mapping);
     }
 }
 
@@ -349,14 +349,14 @@ QString TransferWizard::settingsFolder() const {
 
 void TransferWizard::SaveSettingsExecute() {
     const QString name = direction_ == TransferDirection::Import
-                             ? QString::fromLatin1(defaultImportSpecificationName)
+                             ? QString::fromLatin1(defaultImportSettingsName)
                              : QString();
     const QString path = Interaction::current().saveFileName(
         {QStringLiteral("Save Settings"), settingsFolder() + QLatin1Char('/') + name,
          settingsFilter, QStringLiteral("SMI")});
     if (path.isEmpty())
         return;
-    const QString problem = writeSpecification(path, specification());
+    const QString problem = writeTransferSettings(path, settings());
     if (!problem.isEmpty())
         ShowNotice(NoticeKind::Warning, QStringLiteral("Save Settings"), problem);
 }
@@ -366,19 +366,19 @@ void TransferWizard::LoadSettingsExecute() {
         {QStringLiteral("Load Settings"), settingsFolder(), settingsFilter, QStringLiteral("SMI")});
     if (path.isEmpty())
         return;
-    const auto read = readSpecification(path);
+    const auto read = readTransferSettings(path);
     if (const QString* problem = std::get_if<QString>(&read)) {
         ShowNotice(NoticeKind::Warning, QStringLiteral("Load Settings"), *problem);
         return;
     }
-    const TransferSpecification& loaded = std::get<TransferSpecification>(read);
+    const TransferSettings& loaded = std::get<TransferSettings>(read);
     if (loaded.kind != kind_) {
         ShowNotice(NoticeKind::Warning, QStringLiteral("Load Settings"),
                    QStringLiteral("These settings are for %1, not for %2.")
                        .arg(kindCaption(loaded.kind), kindCaption(kind_)));
         return;
     }
-    setSpecification(loaded);
+    setSettings(loaded);
 }
 
 void TransferWizard::DeleteSettingsExecute() {
@@ -416,7 +416,7 @@ std::optional<TransferResult> TransferWizard::run() {
         ProgressBar->setValue(percent);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    const TransferSpecification chosen = specification();
+    const TransferSettings chosen = settings();
     qint64 notebook = 0;
     if (kind_ == TableKind::Notebook) {
         notebook = chosenNotebook();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notebook/NotebookTransfer.h"
-#include "transfer/TransferSpecification.h"
+#include "transfer/TransferSettings.h"
 
 #include <QDialog>
 
@@ -46,8 +46,8 @@ public:
     QPushButton* btnClose;
 
     // The settings the wizard shows, and showing saved ones.
-    TransferSpecification specification() const;
-    void setSpecification(const TransferSpecification& specification);
+    TransferSettings settings() const;
+    void setSettings(const TransferSettings& saved);
 
 public Q_SLOTS:
     void BrowseExecute();

@@ -117,9 +117,9 @@ TEST_F(TransferWizardTest, SettingsAreSavedLoadedAndDeleted) {
     EXPECT_FALSE(QFile::exists(settings));
 
     // Settings of another kind are refused.
-    TransferSpecification categories;
+    TransferSettings categories;
     categories.kind = TableKind::Categories;
-    EXPECT_TRUE(writeSpecification(settings, categories).isEmpty());
+    EXPECT_TRUE(writeTransferSettings(settings, categories).isEmpty());
     inWindowOf<TransferWizard>(ui, command("aImportSrc"), [&](TransferWizard& wizard) {
         ui.answer(settings);
         click(wizard.btnLoadSettings);

@@ -1,4 +1,4 @@
-#include "TransferSpecification.h"
+#include "TransferSettings.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,14 +37,14 @@ std::optional<TextEncoding> encodingNamed(const QString& name) {
 
 // The file column of each of the kind's columns, by column name; columns the file does not
 // fill are left out.
-QJsonObject mappingJson(const TransferSpecification& specification) {
+QJsonObject mappingJson(const TransferSettings& settings) {
     QJsonObject mapping;
-    const std::optional<KindTable> table = kindTable(specification.kind);
+    const std::optional<KindTable> table = kindTable(settings.kind);
     if (!table)
         return mapping;
-    for (std::size_t i = 0; i < specification.mapping.size() && i < table->columns.size(); ++i) {
-        if (specification.mapping[i] >= 0)
-            mapping.insert(table->columns[i]->name, specification.mapping[i]);
+    for (std::size_t i = 0; i < settings.mapping.size() && i < table->columns.size(); ++i) {
+        if (settings.mapping[i] >= 0)
+            mapping.insert(table->columns[i]->name, settings.mapping[i]);
     }
     return mapping;
 }
@@ -59,22 +59,22 @@ ColumnMapping mappingFrom(const QJsonObject& json, TableKind kind) {
     return mapping;
 }
 
-QByteArray specificationJson(const TransferSpecification& specification) {
+QByteArray settingsJson(const TransferSettings& settings) {
     const QJsonObject json{
-        {QStringLiteral("kind"), tableKindName(specification.kind)},
-        {QStringLiteral("file"), specification.path},
-        {QStringLiteral("delimiter"), QString(specification.format.delimiter)},
-        {QStringLiteral("encoding"), nameOf(specification.format.encoding)},
-        {QStringLiteral("titleRow"), specification.format.titleRow},
-        {QStringLiteral("byteOrderMark"), specification.format.byteOrderMark},
-        {QStringLiteral("columns"), mappingJson(specification)},
+        {QStringLiteral("kind"), tableKindName(settings.kind)},
+        {QStringLiteral("file"), settings.path},
+        {QStringLiteral("delimiter"), QString(settings.format.delimiter)},
+        {QStringLiteral("encoding"), nameOf(settings.format.encoding)},
+        {QStringLiteral("titleRow"), settings.format.titleRow},
+        {QStringLiteral("byteOrderMark"), settings.format.byteOrderMark},
+        {QStringLiteral("columns"), mappingJson(settings)},
     };
     return QJsonDocument(json).toJson();
 }
 
 } // namespace
 
-std::variant<TransferSpecification, QString> readSpecification(const QString& path) {
+std::variant<TransferSettings, QString> readTransferSettings(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("%1 cannot be read: %2.").arg(path, file.errorString());
@@ -89,22 +89,21 @@ std::variant<TransferSpecification, QString> readSpecification(const QString& pa
     if (error.error != QJsonParseError::NoError || !kind || !encoding || delimiter.size() != 1)
         return QStringLiteral("%1 is not a saved import or export: save the settings again.")
             .arg(path);
-    TransferSpecification specification;
-    specification.kind = *kind;
-    specification.path = json.value(QStringLiteral("file")).toString();
-    specification.format.delimiter = delimiter.front();
-    specification.format.encoding = *encoding;
-    specification.format.titleRow = json.value(QStringLiteral("titleRow")).toBool();
-    specification.format.byteOrderMark = json.value(QStringLiteral("byteOrderMark")).toBool();
-    specification.mapping =
-        mappingFrom(json.value(QStringLiteral("columns")).toObject(), specification.kind);
-    return specification;
+    TransferSettings settings;
+    settings.kind = *kind;
+    settings.path = json.value(QStringLiteral("file")).toString();
+    settings.format.delimiter = delimiter.front();
+    settings.format.encoding = *encoding;
+    settings.format.titleRow = json.value(QStringLiteral("titleRow")).toBool();
+    settings.format.byteOrderMark = json.value(QStringLiteral("byteOrderMark")).toBool();
+    settings.mapping = mappingFrom(json.value(QStringLiteral("columns")).toObject(), settings.kind);
+    return settings;
 }
 
-QString writeSpecification(const QString& path, const TransferSpecification& specification) {
+QString writeTransferSettings(const QString& path, const TransferSettings& settings) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(specificationJson(specification));
+        file.write(settingsJson(settings));
         if (file.commit())
             return {};
     }
