@@ -159,7 +159,7 @@ private:
         pending_.pop_front();
         handedOn_ = 0;
         if (current_.failed || file_.error() != QFileDevice::NoError) {
-            failed(current_.failed ? ZIP_ER_INTERNAL : ZIP_ER_READ, 0);
+            failed(current_.failed ? ZIP_ER_MEMORY : ZIP_ER_READ, current_.failed ? 0 : EIO);
             return false;
         }
         crc_ = crc32_combine(crc_, current_.crc, z_off_t(current_.length));
