@@ -353,7 +353,7 @@ qint64 TfmAddressBook::focusedContactId(const Dataset& list) const {
 
 // The "Repository" page shows the current entry, whose list is the repository list.
 void TfmAddressBook::TakeFocusedContactId() {
-    state_.CurrentContactId = focusedContactId(*pageList(currentPage())->dataset());
+    state_.CurrentContactId = focusedContactId(*currentPageList()->dataset());
 }
 
 void TfmAddressBook::selectFocusedEntry(const Dataset& list) {

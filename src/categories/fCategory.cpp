@@ -160,7 +160,7 @@ void TfmCategory::ShowCategoryPage(int page) {
 // Acting on the focused category -----------------------------------------------------------------
 
 QString TfmCategory::focusedCategory() const {
-    const Dataset& focused = *pageList(currentPage())->dataset();
+    const Dataset& focused = *currentPageList()->dataset();
     return focused.active() && !focused.isEmpty() ? focused.text(fieldCategory) : QString();
 }
 

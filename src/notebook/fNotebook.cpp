@@ -30,6 +30,8 @@ namespace {
 
 const QString fieldItem = QStringLiteral("Item");
 const QString fieldCategory = QStringLiteral("Category");
+// Room in the Note lists for a whole category code and for the Subject a Note is recognised by.
+const std::vector<WideColumn> noteListWideColumns{{"Category", 20}, {"Subject", 70}};
 
 } // namespace
 
@@ -149,8 +151,38 @@ void TfmNotebook::buildToolBar() {
 }
 
 // The pages in the order of the views, each with its header text and the list the navigator
-// drives on it.
+// drives on it. All Notes, the page the window opens on most often, is built at once; the others
+// the first time they are shown.
 void TfmNotebook::buildPages() {
+    buildNoteLists();
+    addPage([this] { return BuiltPage{buildNotePage(), gNotesAll}; }, QString());
+    // The Family File page has no content of its own yet and shows the header only.
+    auto* familyFile = new QWidget;
+    familyFile->setObjectName(QStringLiteral("tsFamilyFile"));
+    addPage(familyFile, QStringLiteral(" : Family File"), nullptr);
+    addPage(gNotesAll, QStringLiteral(" : All Notes"), gNotesAll);
+    addPage(
+        [this] {
+            ListPage* results = buildSearchList();
+            return BuiltPage{results, results};
+        },
+        QStringLiteral(" : Search Results"));
+    const std::pair<View, const char*> recordLists[] = {
+        {ViewDocuments, " : Associated Documents"},
+        {ViewCorrespondence, " : Correspondence Log"},
+        {ViewResearch, " : Research Items"},
+        {ViewPersons, " :Person Analysis"}};
+    for (const auto& [view, headerSuffix] : recordLists) {
+        addPage(
+            [this, view] {
+                ListPage* list = buildRecordList(view);
+                return BuiltPage{list, list};
+            },
+            QString::fromLatin1(headerSuffix));
+    }
+}
+
+NotePage* TfmNotebook::buildNotePage() {
     notePage_ = new NotePage(*dm_.tbNote, *dm_.tbCgy,
                              {personsPage_, correspondencePage_, researchPage_, documentsPage_});
     connect(notePage_, &NotePage::categoryExited, this, &TfmNotebook::dbeCategoryExit);
@@ -169,32 +201,34 @@ void TfmNotebook::buildPages() {
             [this](const QString& family) { state_.SystemSettings.DefaultFont = family; });
     connect(details, &NoteDetailsEditor::defaultFontSizeChosen, this,
             [this](int size) { state_.SystemSettings.DefaultFontSize = size; });
-    buildNoteLists();
-    buildRecordLists();
-
-    // The Family File page has no content of its own yet and shows the header only.
-    auto* familyFile = new QWidget;
-    familyFile->setObjectName(QStringLiteral("tsFamilyFile"));
-    const struct {
-        QWidget* page;
-        DataGrid* list;
-        const char* headerSuffix;
-    } views[] = {{notePage_, gNotesAll, ""},
-                 {familyFile, nullptr, " : Family File"},
-                 {gNotesAll, gNotesAll, " : All Notes"},
-                 {gNoteSearch, gNoteSearch, " : Search Results"},
-                 {gViewDocuments, gViewDocuments, " : Associated Documents"},
-                 {gViewCorrespondence, gViewCorrespondence, " : Correspondence Log"},
-                 {gViewResearch, gViewResearch, " : Research Items"},
-                 {gViewPerson, gViewPerson, " :Person Analysis"}};
-    for (const auto& view : views)
-        addPage(view.page, QString::fromLatin1(view.headerSuffix), view.list);
+    notePage_->setNoteMenu(pnNoteMenu);
+    notePage_->setDetailsTakeTabs(NoteSave->isEnabled());
+    notePage_->setSubPagesLocked(subPagesLocked_);
+    if (notebookLoaded_)
+        setUpNotePage();
+    return notePage_;
 }
 
-// All Notes (where only the Tag box can be changed, a click storing it at once) and the search
-// results, with room for a whole category code and for the Subject a Note is recognised by.
+// The open Notebook's labels and the display settings.
+void TfmNotebook::setUpNotePage() {
+    notePage_->setLabels(state_.NotebookLabelSubject, state_.NotebookLabelSource,
+                         state_.NotebookLabelRepository, state_.NotebookLabelFileNo);
+    const SystemSettingsValues& settings = state_.SystemSettings;
+    notePage_->setDetailsFont(settings.DefaultFont, settings.DefaultFontSize);
+    notePage_->setHintsShown(settings.ShowHint == 1);
+}
+
+NotePage* TfmNotebook::notePage() {
+    pageWidget(ViewCurrentNote);
+    return notePage_;
+}
+
+ListPage* TfmNotebook::listOf(View view) {
+    return static_cast<ListPage*>(pageList(view));
+}
+
+// All Notes, where only the Tag box can be changed, a click storing it at once.
 void TfmNotebook::buildNoteLists() {
-    const std::vector<WideColumn> wide{{"Category", 20}, {"Subject", 70}};
     gNotesAll =
         new ListPage({.name = "gNotesAll",
                       .dataset = dm_.tbNote,
@@ -208,14 +242,18 @@ void TfmNotebook::buildNoteLists() {
                                   {"FileNo", "File Reference"},
                                   {"Tag", "Active"}},
                       .hidden = {"NBID", "Item", "Source", "Repository", "FileNo"},
-                      .wide = wide,
+                      .wide = noteListWideColumns,
                       .editable = {"Tag2"},
                       .searchColumn = "Subject",
                       .menu = "puNotesAll",
                       .tools = {"NoteAllGroupBox", "NoteAllFilterPanel", "NoteAllEnableCell"},
                       .actions = {NotesAllMove, nullptr},
                       .viewAction = SelectNoteAll});
-    gNoteSearch =
+}
+
+// The results of the last search, of one Notebook or of all.
+ListPage* TfmNotebook::buildSearchList() {
+    auto* results =
         new ListPage({.name = "gNoteSearch",
                       .dataset = dm_.tbNBSearch,
                       .columns = {{"NBID", "NBID"},
@@ -225,11 +263,13 @@ void TfmNotebook::buildNoteLists() {
                                   {"Subject", "Subject"},
                                   {"Source", "Source"}},
                       .hidden = {"NBID", "Item", "Notebook", "Source"},
-                      .wide = wide,
+                      .wide = noteListWideColumns,
                       .searchColumn = "Subject",
                       .menu = "puNoteSearch",
                       .tools = {"SearchGroupBox", "SearchFilterPanel", "NoteSearchMultiCell"},
                       .viewAction = SearchSelectNote});
+    groupNoteList(results);
+    return results;
 }
 
 void TfmNotebook::buildNoteMenu() {
@@ -242,11 +282,10 @@ void TfmNotebook::buildNoteMenu() {
     pnNoteMenu->addActions({EditCut, EditCopy, EditPaste});
     pnNoteMenu->addSeparator();
     pnNoteMenu->addAction(EditUndo);
-    notePage_->setNoteMenu(pnNoteMenu);
 }
 
 void TfmNotebook::runOnMenuTarget(const char* slot) {
-    if (QWidget* target = notePage_->menuTarget())
+    if (QWidget* target = notePage()->menuTarget())
         QMetaObject::invokeMethod(target, slot);
 }
 
@@ -319,39 +358,42 @@ bool TfmNotebook::settlePendingNote() {
 }
 
 void TfmNotebook::LoadNotebookIntoWindow() {
-    notePage_->setLabels(state_.NotebookLabelSubject, state_.NotebookLabelSource,
-                         state_.NotebookLabelRepository, state_.NotebookLabelFileNo);
+    notebookLoaded_ = true;
+    if (notePage_)
+        setUpNotePage();
     SetNoteEditing(NoteEditing::Browsing);
     Dataset& notes = *dm_.tbNote;
     notes.setFilter(Filter::equals(QStringLiteral("NBID"), state_.ActiveNotebookId));
     notes.setFiltered(true);
+    // Ordered for the lists' grouping before they open, so that they open on their first rows
+    // rather than looking for the first row of another order among all of them.
+    ApplyNotebookGridSettings();
     dm_.TablesNB(Tdm::Tables::Open);
     // The last search results stay on view until the next search.
     dm_.tbNBSearch->open();
     nbgItems->setVisible(!notes.isEmpty());
-    ApplyNotebookGridSettings();
-    const SystemSettingsValues& settings = state_.SystemSettings;
-    notePage_->setDetailsFont(settings.DefaultFont, settings.DefaultFontSize);
-    const bool hints = settings.ShowHint == 1;
-    notePage_->setHintsShown(hints);
     NoteFamilyFile->setVisible(state_.FamilyFileType != 0);
     if (notes.isEmpty())
         PageLock(SubPages::Locked);
 }
 
 void TfmNotebook::ApplyNotebookGridSettings() {
-    const SystemSettingsValues& settings = state_.SystemSettings;
-    applyGridSettings(settings);
-    // 0 lists the Category, 1 groups both lists by it; any other value leaves them as built:
-    // All Notes grouped by its hidden Category, the search results listing it.
-    const auto group = [this](DataGrid* grid, bool grouped) {
-        grid->setColumnVisible(fieldCategory, !grouped);
-        grid->setGroupColumn(grouped ? fieldCategory : QString());
-    };
-    const int rule = settings.GroupLists;
-    group(gNotesAll, rule != 0);
-    if (rule == 0 || rule == 1)
-        group(gNoteSearch, rule == 1);
+    applyGridSettings(state_.SystemSettings);
+    groupNoteList(gNotesAll);
+    if (pageBuilt(ViewSearchResults))
+        groupNoteList(listOf(ViewSearchResults));
+}
+
+// 0 lists the Category, 1 groups both Note lists by it; any other value leaves them as built:
+// All Notes grouped by its hidden Category, the search results listing it.
+void TfmNotebook::groupNoteList(DataGrid* grid) {
+    const int rule = state_.SystemSettings.GroupLists;
+    const bool allNotes = grid == gNotesAll;
+    if (!allNotes && rule != 0 && rule != 1)
+        return;
+    const bool grouped = allNotes ? rule != 0 : rule == 1;
+    grid->setColumnVisible(fieldCategory, !grouped);
+    grid->setGroupColumn(grouped ? fieldCategory : QString());
 }
 
 // Views --------------------------------------------------------------------------------------
@@ -375,7 +417,8 @@ void TfmNotebook::ShowView(int view) {
     // In the list a tick in the Tag box edits and posts the Note by itself.
     if (view == ViewAllNotes)
         notes.setAutoEdit(true);
-    notePage_->refresh();
+    if (notePage_)
+        notePage_->refresh();
 }
 
 void TfmNotebook::ShowNotePage(int subPage) {
@@ -387,7 +430,7 @@ void TfmNotebook::ShowNotePage(int subPage) {
 // Results of every Notebook name each Note's Notebook; those of the open one need not.
 void TfmNotebook::ShowSearchResults(bool everyNotebook) {
     ShowView(ViewSearchResults);
-    gNoteSearch->setColumnVisible(QStringLiteral("Notebook"), everyNotebook);
+    listOf(ViewSearchResults)->setColumnVisible(QStringLiteral("Notebook"), everyNotebook);
 }
 
 void TfmNotebook::NoteViewCurrentExecute() {
@@ -502,10 +545,10 @@ void TfmNotebook::closeListQueries() {
 void TfmNotebook::TakeSelectedNoteItem() {
     const int view = currentView();
     if (view == ViewCurrentNote || view == ViewFamilyFile) {
-        state_.CurrentNoteItem = notePage_->lblItemNo->text().toLongLong();
+        state_.CurrentNoteItem = notePage()->lblItemNo->text().toLongLong();
         return;
     }
-    const Dataset* list = pageList(view)->dataset();
+    const Dataset* list = currentPageList()->dataset();
     if (list->active() && !list->isEmpty())
         state_.CurrentNoteItem = list->integer(fieldItem);
 }
@@ -518,17 +561,18 @@ void TfmNotebook::SetNoteEditing(NoteEditing mode) {
         browsing->setEnabled(!editing);
     NoteCancel->setEnabled(editing);
     NoteSave->setEnabled(editing);
-    notePage_->setDetailsTakeTabs(editing);
+    if (notePage_)
+        notePage_->setDetailsTakeTabs(editing);
 }
 
 void TfmNotebook::PageLock(SubPages lock) {
-    if (lock == SubPages::Locked) {
+    subPagesLocked_ = lock == SubPages::Locked;
+    if (subPagesLocked_) {
         PostNote();
         showPage(ViewCurrentNote);
-        notePage_->setSubPagesLocked(true);
-    } else {
-        notePage_->setSubPagesLocked(false);
     }
+    if (notePage_)
+        notePage_->setSubPagesLocked(subPagesLocked_);
 }
 
 void TfmNotebook::NewNote() {
@@ -537,7 +581,7 @@ void TfmNotebook::NewNote() {
     notes.setCopyOnAppend(false);
     SetNoteEditing(NoteEditing::Editing);
     notes.insert(ownNotebook());
-    notePage_->dbeCategory->setFocus();
+    notePage()->dbeCategory->setFocus();
 }
 
 void TfmNotebook::EditNote() {
@@ -557,7 +601,7 @@ QVariantMap TfmNotebook::ownNotebook() const {
 void TfmNotebook::CopyNote() {
     PostNote();
     showPage(ViewCurrentNote);
-    notePage_->showSubPage(NotePage::Note);
+    notePage()->showSubPage(NotePage::Note);
     SetNoteEditing(NoteEditing::Editing);
     PageLock(SubPages::Locked);
     Dataset& notes = *dm_.tbNote;
@@ -566,7 +610,7 @@ void TfmNotebook::CopyNote() {
     QVariantMap copy = ownNotebook();
     copy.insert(QStringLiteral("Subject"), QStringLiteral("Insert new subject"));
     notes.insert(copy);
-    notePage_->dbeSubject->setFocus();
+    notePage()->dbeSubject->setFocus();
 }
 
 void TfmNotebook::SaveNote() {
@@ -587,7 +631,7 @@ void TfmNotebook::SaveNote() {
 
 void TfmNotebook::ValidateSubject() {
     Dataset& notes = *dm_.tbNote;
-    const QString subject = notePage_->dbeSubject->text();
+    const QString subject = notePage()->dbeSubject->text();
     if (notes.editing())
         notes.setValue(QStringLiteral("Subject"), subject);
     if (subject.trimmed().isEmpty()) {
@@ -617,7 +661,7 @@ void TfmNotebook::CancelNote() {
 // Notebook's new counter and returns it.
 qint64 TfmNotebook::GenerateFileNumber() {
     const IssuedFileNumber issued =
-        issueFileNumber(FileNumbering::of(state_), notePage_->dbeFileNo->text());
+        issueFileNumber(FileNumbering::of(state_), notePage()->dbeFileNo->text());
     if (!issued.fileReference.isEmpty())
         dm_.tbNote->setValue(QStringLiteral("FileNo"), issued.fileReference);
     dm_.RunSQL(QStringLiteral("UPDATE pelcfg SET COUNTER = ? WHERE NBID = ?"),
@@ -699,12 +743,12 @@ void TfmNotebook::NoteCopyExecute() {
 void TfmNotebook::dbeCategoryExit() {
     runReportingErrors([this] {
         Dataset& notes = *dm_.tbNote;
-        QString category = notePage_->dbeCategory->lineEdit()->text();
+        QString category = notePage()->dbeCategory->lineEdit()->text();
         if (category.trimmed().isEmpty()) {
             category = QStringLiteral("UNASSIGNED");
             if (notes.editing())
                 notes.setValue(fieldCategory, category);
-            notePage_->dbeCategory->lineEdit()->setText(category);
+            notePage()->dbeCategory->lineEdit()->setText(category);
         }
         Dataset& categories = *dm_.tbCgy;
         if (!categories.active() || categories.locate(Filter::equals(fieldCategory, category)))
@@ -725,8 +769,8 @@ void TfmNotebook::dbeSubjectExit() {
 }
 
 void TfmNotebook::dbeRinPropertiesEditValueChanged() {
-    const qint64 value = notePage_->dbeRin->text().toLongLong();
-    notePage_->dbeRinButton->setVisible(value != 0);
+    const qint64 value = notePage()->dbeRin->text().toLongLong();
+    notePage()->dbeRinButton->setVisible(value != 0);
     Dataset& notes = *dm_.tbNote;
     if (!notes.editing())
         return;
@@ -753,11 +797,17 @@ void TfmNotebook::dbeRepositoryPropertiesButtonClick() {
 
 // Sub-records --------------------------------------------------------------------------------
 
+// The sub-record pages work before the Current Note page that shows them is built (their
+// commands are the window's too); until then the window keeps them, hidden.
 void TfmNotebook::buildRecordPages() {
     personsPage_ = buildPersonsPage(dm_);
     correspondencePage_ = buildCorrespondencePage(dm_);
     researchPage_ = buildResearchPage(dm_);
     documentsPage_ = buildDocumentsPage(dm_, host_);
+    for (QWidget* page : {personsPage_, correspondencePage_, researchPage_, documentsPage_}) {
+        page->setParent(this);
+        page->hide();
+    }
 }
 
 // An action of the window that runs a sub-page's command and is enabled while it is, so that no
@@ -827,8 +877,21 @@ void TfmNotebook::addMaintainLinks() {
 }
 
 // The Notebook's sub-records of each kind on their queries, each row leading back to its Note.
-void TfmNotebook::buildRecordLists() {
-    gViewDocuments = new ListPage(
+ListPage* TfmNotebook::buildRecordList(View view) {
+    switch (view) {
+    case ViewDocuments:
+        return buildDocumentsList();
+    case ViewCorrespondence:
+        return buildCorrespondenceList();
+    case ViewResearch:
+        return buildResearchList();
+    default:
+        return buildPersonsList();
+    }
+}
+
+ListPage* TfmNotebook::buildDocumentsList() {
+    return new ListPage(
         {.name = "gViewDocuments",
          .dataset = dm_.dqViewDoc,
          .sql = QStringLiteral("select p.Item, c.document, c.pathname, c.fileno, c.format, "
@@ -846,7 +909,10 @@ void TfmNotebook::buildRecordLists() {
          .tools = {"DocumentGroupBox", "DocumentFilterPanel", "DocumentsEnableCell"},
          .actions = {ViewDocumentOpen},
          .viewAction = ViewDocumentSelect});
-    gViewCorrespondence = new ListPage(
+}
+
+ListPage* TfmNotebook::buildCorrespondenceList() {
+    return new ListPage(
         {.name = "gViewCorrespondence",
          .dataset = dm_.dqViewCor,
          .sql = QStringLiteral("select p.Item, c.type, c.name, c.method, c.todate, c.reply, "
@@ -866,7 +932,10 @@ void TfmNotebook::buildRecordLists() {
          .menu = "puCorrespondence",
          .tools = {"CorresGroupBox", "CorresFilterPanel", "CorrespondEnableCell"},
          .viewAction = ViewCorrespendSelect});
-    gViewResearch = new ListPage(
+}
+
+ListPage* TfmNotebook::buildResearchList() {
+    return new ListPage(
         {.name = "gViewResearch",
          .dataset = dm_.dqViewRes,
          .sql = QStringLiteral("select p.Item, c.repository, c.document, c.callno, c.checked, "
@@ -887,7 +956,10 @@ void TfmNotebook::buildRecordLists() {
          .menu = "puResearch",
          .tools = {"ResearchGroupBox", "ResearchFilterPanel", "ResearchEnableCell"},
          .viewAction = ViewResearchSelect});
-    gViewPerson = new ListPage(
+}
+
+ListPage* TfmNotebook::buildPersonsList() {
+    return new ListPage(
         {.name = "gViewPerson",
          .viewName = "gViewPersonTV",
          .dataset = dm_.dqViewPer,
@@ -912,27 +984,27 @@ void TfmNotebook::buildRecordLists() {
          .viewAction = ViewPersonSelect});
 }
 
-void TfmNotebook::showRecordList(ListPage* list, int view) {
+void TfmNotebook::showRecordList(View view) {
     runReportingErrors([&] {
-        list->run({state_.ActiveNotebookId});
+        listOf(view)->run({state_.ActiveNotebookId});
         ShowView(view);
     });
 }
 
 void TfmNotebook::NoteDocumentListExecute() {
-    showRecordList(gViewDocuments, ViewDocuments);
+    showRecordList(ViewDocuments);
 }
 
 void TfmNotebook::NoteCorrespondenceListExecute() {
-    showRecordList(gViewCorrespondence, ViewCorrespondence);
+    showRecordList(ViewCorrespondence);
 }
 
 void TfmNotebook::NoteResearchListExecute() {
-    showRecordList(gViewResearch, ViewResearch);
+    showRecordList(ViewResearch);
 }
 
 void TfmNotebook::NotePersonListExecute() {
-    showRecordList(gViewPerson, ViewPersons);
+    showRecordList(ViewPersons);
 }
 
 void TfmNotebook::chooseListNote(const Dataset& list) {

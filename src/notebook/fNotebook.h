@@ -82,22 +82,23 @@ public:
     bool SaveAllowed = false;
 
     int currentView() const;
-    NotePage* notePage() const { return notePage_; }
+    // The Current Note page, built the first time it is needed.
+    NotePage* notePage();
     DataGrid* notesGrid() const { return gNotesAll; }
-    DataGrid* searchGrid() const { return gNoteSearch; }
+    DataGrid* searchGrid() { return listOf(ViewSearchResults); }
     NavigationGroup* maintainGroup() const { return nbgItems; }
     QMenu* noteMenu() const { return pnNoteMenu; }
     QMenu* notesMenu() const { return gNotesAll->menu(); }
-    QMenu* searchMenu() const { return gNoteSearch->menu(); }
+    QMenu* searchMenu() { return listOf(ViewSearchResults)->menu(); }
     // The Note's sub-record pages and the Notebook-wide lists of sub-records (views 4 to 7).
     SubRecordPage* personsPage() const { return personsPage_; }
     SubRecordPage* correspondencePage() const { return correspondencePage_; }
     SubRecordPage* researchPage() const { return researchPage_; }
     SubRecordPage* documentsPage() const { return documentsPage_; }
-    DataGrid* documentsList() const { return gViewDocuments; }
-    DataGrid* correspondenceList() const { return gViewCorrespondence; }
-    DataGrid* researchList() const { return gViewResearch; }
-    DataGrid* personsList() const { return gViewPerson; }
+    DataGrid* documentsList() { return listOf(ViewDocuments); }
+    DataGrid* correspondenceList() { return listOf(ViewCorrespondence); }
+    DataGrid* researchList() { return listOf(ViewResearch); }
+    DataGrid* personsList() { return listOf(ViewPersons); }
     QMenu* additionalMenu() const { return mbAdditional; }
 
     // File
@@ -161,7 +162,13 @@ private:
     void buildNavigationBar();
     void buildToolBar();
     void buildPages();
+    NotePage* buildNotePage();
+    void setUpNotePage();
     void buildNoteLists();
+    ListPage* buildSearchList();
+    void groupNoteList(DataGrid* grid);
+    // A list page of the window, built when it was not yet.
+    ListPage* listOf(View view);
     void buildNoteMenu();
     void runOnMenuTarget(const char* slot);
     void ShowSearchResults(bool everyNotebook);
@@ -172,11 +179,15 @@ private:
     bool FormClose();
     void buildRecordPages();
     void buildRecordActions();
-    void buildRecordLists();
+    ListPage* buildRecordList(View view);
+    ListPage* buildDocumentsList();
+    ListPage* buildCorrespondenceList();
+    ListPage* buildResearchList();
+    ListPage* buildPersonsList();
     void addMaintainLinks();
     QAction* followingAction(QAction* command, const char* name, const QString& caption);
     // Runs a Notebook-wide list's query for the open Notebook and shows it.
-    void showRecordList(ListPage* list, int view);
+    void showRecordList(View view);
     void chooseListNote(const Dataset& list);
 
     AppState& state_;
@@ -185,13 +196,15 @@ private:
     NoteSearch search_;
     bool shown_ = false;
     bool closed_ = false;
+    // What the Current Note page is set up from when it is built after the Notebook was loaded.
+    bool notebookLoaded_ = false;
+    bool subPagesLocked_ = false;
     // The datasets' orders when the window opened; grouping changes them while it is shown.
     QStringList notesOrder_, searchOrder_;
 
     NavigationGroup *nbgNBView, *nbgItems;
-    NotePage* notePage_;
-    ListPage *gNotesAll, *gNoteSearch;
+    NotePage* notePage_ = nullptr;
+    ListPage* gNotesAll;
     QMenu *pnNoteMenu, *mbAdditional;
     SubRecordPage *personsPage_, *correspondencePage_, *researchPage_, *documentsPage_;
-    ListPage *gViewDocuments, *gViewCorrespondence, *gViewResearch, *gViewPerson;
 };

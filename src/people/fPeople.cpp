@@ -200,7 +200,7 @@ void TfmPeople::ShowPeopleView(int view) {
 }
 
 bool TfmPeople::locateFocusedPerson() {
-    const Dataset& focused = *pageList(currentPage())->dataset();
+    const Dataset& focused = *currentPageList()->dataset();
     const qint64 key = focused.active() && !focused.isEmpty() ? focused.integer(fieldKey) : 0;
     return key > 0 && dm_.tbIndividuals->locate(Filter::equals(fieldKey, key));
 }

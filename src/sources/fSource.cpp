@@ -176,7 +176,7 @@ void TfmSource::ShowSourcePage(int page) {
 // The focused row of the visible page is found among all sources, so that Source Detail shows
 // the current row of tbSource.
 void TfmSource::OpenFocusedSource() {
-    const Dataset& focused = *pageList(currentPage())->dataset();
+    const Dataset& focused = *currentPageList()->dataset();
     const qint64 sid = focused.active() && !focused.isEmpty() ? focused.integer(fieldSid) : 0;
     Dataset& sources = *dm_.tbSource;
     sources.open();

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QToolButton* menuButton(const QString& caption, QMenu* menu) {
@@ -69,11 +71,49 @@ MasterModuleWindow::MasterModuleWindow(const QString& header, const ModuleParts&
     content()->addLayout(body, 1);
 }
 
+MasterModuleWindow::~MasterModuleWindow() = default;
+
 // Pages ----------------------------------------------------------------------------------------
 
 int MasterModuleWindow::addPage(QWidget* page, const QString& headerSuffix, DataGrid* list) {
-    pageInfo_.push_back({headerSuffix, list});
+    pageInfo_.push_back({headerSuffix, list, {}});
     return pages_->addWidget(page);
+}
+
+int MasterModuleWindow::addPage(std::function<BuiltPage()> build, const QString& headerSuffix) {
+    pageInfo_.push_back({headerSuffix, nullptr, std::move(build)});
+    return pages_->addWidget(new QWidget);
+}
+
+bool MasterModuleWindow::pageBuilt(int page) const {
+    return !pageInfo_.at(std::size_t(page)).build;
+}
+
+// The built page takes the stand-in's place, and the current page stays current.
+void MasterModuleWindow::buildPage(int page) {
+    Page& info = pageInfo_.at(std::size_t(page));
+    if (!info.build)
+        return;
+    const BuiltPage built = std::exchange(info.build, nullptr)();
+    info.list = built.list;
+    const int current = pages_->currentIndex();
+    QWidget* standIn = pages_->widget(page);
+    pages_->insertWidget(page, built.page);
+    pages_->removeWidget(standIn);
+    delete standIn;
+    pages_->setCurrentIndex(current);
+    if (gridSettings_) {
+        QList<DataGrid*> grids = built.page->findChildren<DataGrid*>();
+        if (auto* grid = qobject_cast<DataGrid*>(built.page))
+            grids << grid;
+        for (DataGrid* grid : grids)
+            grid->applySettings(*gridSettings_);
+    }
+}
+
+QWidget* MasterModuleWindow::pageWidget(int page) {
+    buildPage(page);
+    return pages_->widget(page);
 }
 
 int MasterModuleWindow::currentPage() const {
@@ -84,11 +124,17 @@ int MasterModuleWindow::pageCount() const {
     return pages_->count();
 }
 
-DataGrid* MasterModuleWindow::pageList(int page) const {
+DataGrid* MasterModuleWindow::pageList(int page) {
+    buildPage(page);
     return pageInfo_.at(std::size_t(page)).list;
 }
 
+DataGrid* MasterModuleWindow::currentPageList() const {
+    return pageInfo_.at(std::size_t(currentPage())).list;
+}
+
 void MasterModuleWindow::showPage(int page) {
+    buildPage(page);
     pages_->setCurrentIndex(page);
     header()->setText(headerTitle() + pageInfo_.at(std::size_t(page)).headerSuffix);
     DataGrid* list = pageList(page);
@@ -164,6 +210,7 @@ bool MasterModuleWindow::eventFilter(QObject* watched, QEvent* event) {
 // Settings -------------------------------------------------------------------------------------
 
 void MasterModuleWindow::applyGridSettings(const SystemSettingsValues& settings) {
+    gridSettings_ = std::make_unique<SystemSettingsValues>(settings);
     for (DataGrid* grid : findChildren<DataGrid*>())
         grid->applySettings(settings);
     navigationBar_->setHintsShown(settings.ShowHint == 1);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class DataGrid;
@@ -32,10 +34,14 @@ struct ModuleParts {
 // visible page.
 //
 // A module adds its pages in the order of their numbers, each with its header suffix and the
-// list the navigator drives on it (a ListPage built from its description is both).
+// list the navigator drives on it (a ListPage built from its description is both). A page may
+// also be added unbuilt, with the function that builds it: it is built the first time it is
+// shown or asked for, so the window opens without building pages nobody looks at.
 class MasterModuleWindow : public ModuleWindow {
     Q_OBJECT
 public:
+    ~MasterModuleWindow() override;
+
     NavigationBar* navigationBar() const { return navigationBar_; }
     RecordNavigator* navigator() const { return navigator_; }
     QComboBox* searchBox() const { return searchBox_; }
@@ -43,8 +49,14 @@ public:
 
     int currentPage() const;
     int pageCount() const;
-    // The list the navigator drives on a page; null for a page without one.
-    DataGrid* pageList(int page) const;
+    // The list the navigator drives on a page, building the page when it was not yet; null for
+    // a page without one.
+    DataGrid* pageList(int page);
+    // The list of the page shown, which is always built; null when it has none.
+    DataGrid* currentPageList() const;
+    // The page's widget, building it when it was not yet.
+    QWidget* pageWidget(int page);
+    bool pageBuilt(int page) const;
     // Shows a page and its header text (headerTitle() followed by the page's suffix), and puts
     // the navigator on the page's list; a page without a list hides the navigator.
     void showPage(int page);
@@ -57,6 +69,14 @@ protected:
 
     // Adds the next page; `list` is the grid the navigator drives while it is shown.
     int addPage(QWidget* page, const QString& headerSuffix, DataGrid* list);
+    // What a page's builder hands back: the page and the list the navigator drives on it.
+    struct BuiltPage {
+        QWidget* page;
+        DataGrid* list;
+    };
+    // Adds the next page unbuilt: `build` makes it when it is first shown or asked for. The
+    // grid settings last applied are applied to its grids as it is built.
+    int addPage(std::function<BuiltPage()> build, const QString& headerSuffix);
 
     // A menu of the window named `name` with `actions` in order (a null entry is a separator).
     QMenu* makeMenu(const char* name, const QList<QAction*>& actions);
@@ -78,7 +98,11 @@ private:
     struct Page {
         QString headerSuffix;
         QPointer<DataGrid> list;
+        // Set while the page is unbuilt and an empty stand-in holds its place.
+        std::function<BuiltPage()> build;
     };
+
+    void buildPage(int page);
 
     NavigationBar* navigationBar_;
     QToolBar* toolBar_;
@@ -89,4 +113,5 @@ private:
     QComboBox* searchBox_ = nullptr;
     QAction* search_ = nullptr;
     std::vector<Page> pageInfo_;
+    std::unique_ptr<SystemSettingsValues> gridSettings_;
 };

@@ -328,6 +328,31 @@ TEST_F(NotebookWindowTest, AnEmptyNotebookOpensOnAllNotesWithMaintainHiddenAndPa
               1);
 }
 
+// The window opens on All Notes without building the pages nobody has looked at yet; a page
+// built later gets the Notebook's labels and the grid settings all the same.
+TEST_F(NotebookWindowTest, PagesAreBuiltWhenFirstShownWithTheWindowsSettings) {
+    const qint64 nbid = addNotebook(QStringLiteral("Hale"));
+    dm.dBase.run(QStringLiteral("UPDATE pelcfg SET SNSUBJECT = 'Topic'"));
+    addNote(nbid, {QStringLiteral("First")});
+    state.SystemSettings.GridLine = 1;
+    TfmNotebook& w = show(nbid);
+    ASSERT_EQ(w.currentView(), TfmNotebook::ViewAllNotes);
+    for (int view : {TfmNotebook::ViewCurrentNote, TfmNotebook::ViewSearchResults,
+                     TfmNotebook::ViewDocuments, TfmNotebook::ViewPersons})
+        EXPECT_FALSE(w.pageBuilt(view)) << view;
+
+    w.NoteDocumentListExecute();
+    EXPECT_TRUE(w.pageBuilt(TfmNotebook::ViewDocuments));
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewDocuments);
+    EXPECT_TRUE(w.documentsList()->view()->showGrid());
+    EXPECT_EQ(w.header()->text(), QStringLiteral("   Hale : Associated Documents"));
+
+    w.SelectNoteAllExecute();
+    EXPECT_EQ(w.currentView(), TfmNotebook::ViewCurrentNote);
+    EXPECT_EQ(w.notePage()->lblSubject->text(), QStringLiteral("Topic"));
+    EXPECT_EQ(w.notePage()->dbeSubject->text(), QStringLiteral("First"));
+}
+
 TEST_F(NotebookWindowTest, EditOnAnEmptyNotebookStartsANoteOfThatNotebook) {
     TfmNotebook& w = show(addNotebook(QStringLiteral("Empty")));
     w.NoteEditExecute();
