@@ -4,8 +4,8 @@
 // same run, is mdbtools' mdb-export of tblIR to /dev/null. Whole person list goal (this and the
 // list's first screen): at most 1.5 times the baseline.
 //
-// Peak memory is reported as the largest resident size of a child process so far (mdb-export
-// runs first, so a higher figure after the reader is the helper's) and of this program.
+// Peak memory: the largest resident size of one run of mdb-export and of the family-file
+// helper, each measured apart from the timed runs, and of this program, which holds the copy.
 #include "BenchSupport.h"
 #include "LegacyFixture.h"
 #include "RatioReporter.h"
@@ -14,6 +14,10 @@
 #include "support/TempDir.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -21,12 +25,16 @@ namespace {
 
 RatioReporter* reporter = nullptr;
 
+const char* const writeFamilyFileCommand = "--write-family-file";
+
 class FamilyFile {
 public:
     FamilyFile() {
         const int persons = qEnvironmentVariableIntValue("PELMAR_BENCH_PERSONS");
         timeGenerating(QStringLiteral("the family file"), [&] {
-            jet::writeFile(legacy::generatedFamily(persons > 0 ? persons : 100000), path());
+            QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(writeFamilyFileCommand), path(),
+                               QString::number(persons > 0 ? persons : 100000)});
         });
     }
     QString path() const { return dir_.filePath(QStringLiteral("family.fdb")); }
@@ -35,10 +43,22 @@ private:
     TempDir dir_;
 };
 
-void reportPeakMemory(benchmark::State& state) {
+// The largest resident size in MB of one run of `program`, as GNU time reports it, or 0 when
+// time is missing. (A child's own figure would count the resident size it was forked with.)
+double peakMegabytes(const QString& program, const QStringList& arguments) {
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"));
+    if (time.isEmpty())
+        return 0;
+    QProcess timed;
+    timed.setStandardOutputFile(QProcess::nullDevice());
+    timed.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
+    timed.waitForFinished(-1);
+    const QList<QByteArray> lines = timed.readAllStandardError().trimmed().split('\n');
+    return lines.last().toDouble() / 1024;
+}
+
+void reportOwnPeak(benchmark::State& state) {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    state.counters["children_peak_MB"] = double(usage.ru_maxrss) / 1024;
     getrusage(RUSAGE_SELF, &usage);
     state.counters["own_peak_MB"] = double(usage.ru_maxrss) / 1024;
 }
@@ -52,7 +72,8 @@ void BM_MdbExportPersons(benchmark::State& state) {
         if (!exporter.waitForFinished(-1) || exporter.exitCode() != 0)
             state.SkipWithError("mdb-export failed");
     }
-    reportPeakMemory(state);
+    state.counters["mdb_export_peak_MB"] =
+        peakMegabytes(QStringLiteral("mdb-export"), {file, QStringLiteral("tblIR")});
 }
 BENCHMARK(BM_MdbExportPersons)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -68,7 +89,12 @@ void readTables(benchmark::State& state, const QStringList& tables) {
     if (reporter && reporter->has("BM_MdbExportPersons"))
         reportRatio(state, seconds * 1000, reporter->times["BM_MdbExportPersons"],
                     "ratio_to_mdb_export");
-    reportPeakMemory(state);
+    reportOwnPeak(state);
+    TempDir scratch;
+    state.counters["helper_peak_MB"] = peakMegabytes(
+        familyFileHelper(), QStringList{QStringLiteral("legacy"), file,
+                                        scratch.filePath(QStringLiteral("tables.sqlite"))} +
+                                tables);
 }
 
 void BM_ReadPersons(benchmark::State& state) { readTables(state, {QStringLiteral("tblIR")}); }
@@ -80,6 +106,11 @@ BENCHMARK(BM_ReadAllLegacyTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], writeFamilyFileCommand) == 0)
+        return jet::writeFile(legacy::generatedFamily(std::atoi(argv[3])),
+                              QString::fromLocal8Bit(argv[2]))
+                   ? 0
+                   : 1;
     RatioReporter ratios;
     reporter = &ratios;
     return runBenchmarks(argc, argv, &ratios);

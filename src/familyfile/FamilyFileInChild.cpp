@@ -16,6 +16,8 @@ QString tr(const char* text) { return QCoreApplication::translate("FamilyFileInC
 // Copies the helper's database whole into `into` (empty, so nothing of it is lost), in one
 // step so that a failure leaves `into` as it was.
 QString loadCopiedTables(const QString& copiedTables, Database& into) {
+    if (!QFileInfo(copiedTables).isFile())
+        return tr("The reader finished without writing them.");
     Database copied;
     try {
         copied.open(copiedTables);

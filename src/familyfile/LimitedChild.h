@@ -6,11 +6,19 @@
 #include <chrono>
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space as it starts: any limit would stop the
+// child before it ran.
+inline constexpr std::size_t defaultChildAddressSpace = 0;
+#else
+inline constexpr std::size_t defaultChildAddressSpace = std::size_t(1) << 30;
+#endif
+
 // What a child process may use before it is stopped.
 struct ChildLimits {
     std::chrono::milliseconds wallClock{60000};
     // Address space of the child (RLIMIT_AS); 0 leaves it unlimited.
-    std::size_t addressSpaceBytes = std::size_t(1) << 30;
+    std::size_t addressSpaceBytes = defaultChildAddressSpace;
     // Processor time of the child (RLIMIT_CPU); 0 leaves it unlimited.
     int cpuSeconds = 60;
 };

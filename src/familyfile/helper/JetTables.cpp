@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QtEndian>
 #include <QVariant>
 
 #include <cmath>
@@ -67,11 +68,20 @@ quint32 littleEndian32(const unsigned char* bytes) {
 // byte is a character of the first 256 and a zero byte switches to UCS-2 and back.
 QString jetText(const unsigned char* bytes, qsizetype length) {
     const bool compressible = length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe;
-    bool compressed = compressible;
+    const auto* characters = reinterpret_cast<const char*>(bytes);
+    // The common cases, read whole: all compressed, or all UCS-2.
+    if (compressible && !std::memchr(characters + 2, 0, size_t(length - 2)))
+        return QString::fromLatin1(characters + 2, length - 2);
+    if (!compressible) {
+        QString text(length / 2, Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(bytes, length / 2, text.data());
+        return text;
+    }
+    bool compressed = true;
     QString text;
     text.reserve(length);
-    for (qsizetype i = compressible ? 2 : 0; i < length;) {
-        if (compressible && bytes[i] == 0) {
+    for (qsizetype i = 2; i < length;) {
+        if (bytes[i] == 0) {
             compressed = !compressed;
             ++i;
         } else if (compressed) {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 
+#include <sqlite3.h>
+
 namespace {
 
 using TableCopier = std::function<QString(const QString&, const QStringList&, Database&)>;
@@ -44,6 +46,8 @@ QString copyInto(const TableCopier& copy, const QString& familyFile, const QStri
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // One thread: SQLite need not lock anything.
+    sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.size() < 3)
