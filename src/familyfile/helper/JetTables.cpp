@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include <mdbtools.h>
 
@@ -323,29 +326,26 @@ MdbCatalogEntry* findTable(MdbHandle* mdb, const QString& name) {
     return nullptr;
 }
 
+using TableDefinition = std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)>;
+using OpenDatabase = std::unique_ptr<MdbHandle, decltype(&mdb_close)>;
+
 QString copyFoundTables(MdbHandle* mdb, const QStringList& tables, Database& out) {
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         return tr("Its list of tables cannot be read; the file is damaged.");
     Transaction transaction(out);
-    int copied = 0;
+    std::set<MdbCatalogEntry*> copied;
     for (const QString& name : tables) {
         MdbCatalogEntry* entry = findTable(mdb, name);
-        if (!entry)
+        if (!entry || copied.count(entry))
             continue;
-        MdbTableDef* table = mdb_read_table(entry);
+        const TableDefinition table(mdb_read_table(entry), mdb_free_tabledef);
         if (!table)
             return tr("The definition of table %1 cannot be read; the file is damaged.")
                 .arg(name);
-        try {
-            copyTable(mdb, table, QString::fromUtf8(entry->object_name), out);
-        } catch (...) {
-            mdb_free_tabledef(table);
-            throw;
-        }
-        mdb_free_tabledef(table);
-        ++copied;
+        copyTable(mdb, table.get(), QString::fromUtf8(entry->object_name), out);
+        copied.insert(entry);
     }
-    if (copied == 0 && !tables.isEmpty())
+    if (copied.empty() && !tables.isEmpty())
         return tr("It holds none of the tables of a Legacy Family Tree file (%1).")
             .arg(tables.join(QStringLiteral(", ")));
     transaction.commit();
@@ -358,15 +358,12 @@ QString copyJetTables(const QString& path, const QStringList& tables, Database& 
     const QString wrongFile = checkJetHeader(path);
     if (!wrongFile.isEmpty())
         return wrongFile;
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    const OpenDatabase mdb(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS), mdb_close);
     if (!mdb)
         return tr("It cannot be opened as an Access database; the file is damaged.");
-    QString message;
     try {
-        message = copyFoundTables(mdb, tables, out);
+        return copyFoundTables(mdb.get(), tables, out);
     } catch (const DamagedFile& damage) {
-        message = tr("The file is damaged: %1").arg(QString::fromStdString(damage.what()));
+        return tr("The file is damaged: %1").arg(QString::fromStdString(damage.what()));
     }
-    mdb_close(mdb);
-    return message;
 }
