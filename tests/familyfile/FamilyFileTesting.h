@@ -36,7 +36,8 @@ inline QStringList tablesIn(Database& db) {
 }
 
 // A table of every kind of column with the values that matter to each: nulls, extremes, dates
-// before 1900 and with times, text in Latin-1 and beyond, an empty text, memos of each length.
+// before 1900 and with times, text in Latin-1 and beyond, an empty text, memos kept in the row,
+// on one long-value row and on a chain of them.
 inline jet::Table everyKindOfColumn() {
     using jet::Type;
     jet::Table table{QStringLiteral("Kinds"),
@@ -51,6 +52,8 @@ inline jet::Table everyKindOfColumn() {
         {3, false, QVariant(), QVariant(), QVariant(), QVariant(), "", QVariant()},
         {2147483647, true, 0, 0, 1e300, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
          QVariant(), QString::fromUtf8("Мир ") + QString(9000, QLatin1Char('y')) + "|"},
+        {5, false, 1, 1, 0.1, QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)), "Jones",
+         QString(500, QLatin1Char('s')) + "|"},
     };
     return table;
 }
