@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <cstring>
@@ -29,16 +30,23 @@ void applyLimits(const ChildLimits& limits) {
 
 ChildOutcome runLimitedChild(const QString& program, const QStringList& arguments,
                              const ChildLimits& limits) {
+    ChildOutcome outcome;
+    // The child's message for the user comes on its standard output, kept in a file rather
+    // than in this process's memory however much the child writes; diagnostics of the
+    // libraries in the child, on its standard error, are dropped.
+    QTemporaryFile output;
+    if (!output.open()) {
+        outcome.output = output.errorString();
+        return outcome;
+    }
     QProcess child;
     child.setProgram(program);
     child.setArguments(arguments);
     child.setChildProcessModifier([limits] { applyLimits(limits); });
-    // Diagnostics of the libraries in the child stay out of the way; the child's message for
-    // the user comes on its standard output.
+    child.setStandardOutputFile(output.fileName());
     child.setStandardErrorFile(QProcess::nullDevice());
-    child.start(QIODevice::ReadOnly);
+    child.start(QIODevice::NotOpen);
 
-    ChildOutcome outcome;
     if (!child.waitForStarted()) {
         outcome.output = child.errorString();
         return outcome;
@@ -49,7 +57,8 @@ ChildOutcome runLimitedChild(const QString& program, const QStringList& argument
         outcome.ending = ChildOutcome::Ending::TimedOut;
         return outcome;
     }
-    outcome.output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    constexpr qint64 longestMessage = 4096;
+    outcome.output = QString::fromUtf8(output.read(longestMessage)).trimmed();
     if (child.exitStatus() == QProcess::CrashExit) {
         outcome.ending = ChildOutcome::Ending::Crashed;
         // QProcess reports the signal of a crashed child as its exit code.

@@ -30,7 +30,8 @@ struct ChildOutcome {
     int exitCode = 0;
     // The signal that ended a crashed child.
     int signal = 0;
-    // What the child wrote on its standard output (a message for the user, by convention).
+    // The start of what the child wrote on its standard output (a message for the user, by
+    // convention).
     QString output;
 
     bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }
