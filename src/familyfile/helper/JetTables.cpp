@@ -155,7 +155,7 @@ QByteArray longValue(MdbHandle* mdb, const unsigned char* header, int fieldLengt
         value.append(reinterpret_cast<const char*>(row) + skip, qsizetype(rowLength) - skip);
         pageRow = chained ? int(littleEndian32(row)) : 0;
         if (chained && rowLength == 4)
-            throw DamagedFile(tr("A long text's chain of pages goes round in circles."));
+            throw DamagedFile(tr("A long text's chain of pages has an empty link."));
     }
     if (value.size() < length)
         throw DamagedFile(tr("A long text is shorter than its length says."));
