@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -127,19 +128,28 @@ TableLayout layOut(const std::vector<ColumnSpec>& specs) {
     return layout;
 }
 
-// Text as Jet 4 keeps it: "compressed" (FF FE, then one byte a character) when every character
-// is one of the first 256 but not 0, else UCS-2.
+// Text as Jet 4 keeps it: UCS-2, or "compressed" (FF FE, then one byte for each character of
+// the first 256, with a zero byte switching to UCS-2 and back) when the column allows it and
+// there is something to gain. A UCS-2 character whose low byte is zero would read as a switch,
+// so text holding one stays UCS-2.
 QByteArray encodeText(const QString& text, bool mayCompress) {
-    bool compressible = mayCompress;
-    for (QChar c : text)
-        compressible = compressible && c.unicode() > 0 && c.unicode() < 256;
-    if (compressible)
-        return QByteArray("\xff\xfe", 2) + text.toLatin1();
+    const auto narrow = [](QChar c) { return c.unicode() > 0 && c.unicode() < 256; };
+    const bool compressible =
+        mayCompress && std::any_of(text.begin(), text.end(), narrow) &&
+        std::none_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() & 0xff) == 0; });
     QByteArray bytes;
-    bytes.reserve(text.size() * 2);
+    bytes.reserve(text.size() * 2 + 2);
+    if (compressible)
+        bytes.append("\xff\xfe", 2);
+    bool compressed = compressible;
     for (QChar c : text) {
+        if (compressible && narrow(c) != compressed) {
+            bytes.append(char(0));
+            compressed = !compressed;
+        }
         bytes.append(char(c.unicode() & 0xff));
-        bytes.append(char(c.unicode() >> 8));
+        if (!compressed)
+            bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
 }
