@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 #include <sys/file.h>
 
 using namespace std::chrono_literals;
@@ -201,7 +204,16 @@ QString exportedForm(const QVariant& value) {
         .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
 }
 
-// Each text, date and whole-number value of `table` as copied, against mdb-export's rows.
+void expectSameValue(const QVariant& copied, const QString& exported, const QString& type) {
+    if (type == QStringLiteral("REAL") && !exported.isEmpty()) {
+        const double expected = exported.toDouble();
+        EXPECT_NEAR(copied.toDouble(), expected, 1e-9 * std::max(1.0, std::fabs(expected)));
+    } else if (type != QStringLiteral("BLOB")) {
+        EXPECT_EQ(exportedForm(copied), exported);
+    }
+}
+
+// Each value of `table` as copied but the binary ones, against mdb-export's rows.
 void expectSameAsExported(Database& into, const QString& file, const QString& table) {
     SCOPED_TRACE(table.toStdString());
     const QStringList exported =
@@ -216,11 +228,9 @@ void expectSameAsExported(Database& into, const QString& file, const QString& ta
         const QStringList fields = exported[r].split(QLatin1Char('\t'));
         ASSERT_EQ(fields.size(), rows.columnCount());
         for (int c = 0; c < rows.columnCount(); ++c) {
-            const QString type = rows.columnDeclaredType(c);
-            if (type == QStringLiteral("TEXT") || type == QStringLiteral("INTEGER")) {
-                EXPECT_EQ(exportedForm(rows.value(c)), fields[c])
-                    << "row " << r << ", column " << rows.columnName(c).toStdString();
-            }
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " +
+                         rows.columnName(c).toStdString());
+            expectSameValue(rows.value(c), fields[c], rows.columnDeclaredType(c));
         }
     }
     EXPECT_EQ(r, exported.size());

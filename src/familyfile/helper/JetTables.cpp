@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -254,7 +255,9 @@ QVariant columnValue(MdbHandle* mdb, const MdbTableDef* table, const MdbColumn& 
     }
     case MDB_NUMERIC:
         fixed(17);
-        return jetNumeric(bytes, column.col_scale);
+        // libmdb 1.0 reads the precision into col_scale and the scale into col_prec; the scale
+        // is never the larger of the two, whichever way round a version reads them.
+        return jetNumeric(bytes, std::min(column.col_prec, column.col_scale));
     case MDB_TEXT:
         return jetText(bytes, column.cur_value_len);
     case MDB_MEMO: {
