@@ -69,9 +69,11 @@ protected:
 
 }  // namespace
 
+// From a file whose name has spaces and letters beyond ASCII, as users' files do.
 TEST_F(LegacyReader, TheSmallFamilyReadsBackAsWritten) {
     const jet::Database family = legacy::smallFamily();
-    ASSERT_EQ(readLegacyFamilyFile(written(family), legacy::tableNames(), into), QString());
+    const QString path = written(family, QString::fromUtf8("Slægt Ærø (2024).fdb"));
+    ASSERT_EQ(readLegacyFamilyFile(path, legacy::tableNames(), into), QString());
     EXPECT_EQ(tablesIn(into).size(), legacy::tableNames().size());
     for (const jet::Table& table : family.tables)
         expectCopied(into, table);
