@@ -69,7 +69,7 @@ void rc4(char* bytes, int length, quint32 key) {
     }
 }
 
-struct ColumnSpec {
+struct CodedColumn {
     QString name;
     Code code;
 };
@@ -103,7 +103,7 @@ int fixedSize(Code code) {
 bool isFixed(Code code) { return code != TextCode && code != MemoCode && code != Ole; }
 
 struct ColumnLayout {
-    ColumnSpec spec;
+    CodedColumn coded;
     int number = 0;
     int fixedOffset = 0;
     int variableIndex = 0;
@@ -114,13 +114,13 @@ struct TableLayout {
     int variableCount = 0;
 };
 
-TableLayout layOut(const std::vector<ColumnSpec>& specs) {
+TableLayout layOut(const std::vector<CodedColumn>& codedColumns) {
     TableLayout layout;
     int fixedOffset = 0;
-    for (const ColumnSpec& spec : specs) {
-        ColumnLayout column{spec, int(layout.columns.size()), fixedOffset, 0};
-        if (isFixed(spec.code))
-            fixedOffset += fixedSize(spec.code);
+    for (const CodedColumn& coded : codedColumns) {
+        ColumnLayout column{coded, int(layout.columns.size()), fixedOffset, 0};
+        if (isFixed(coded.code))
+            fixedOffset += fixedSize(coded.code);
         else
             column.variableIndex = layout.variableCount++;
         layout.columns.push_back(column);
@@ -169,13 +169,13 @@ public:
         std::vector<QVariantList> catalogRows{
             {int(catalogPage), 0, QStringLiteral("MSysObjects"), 1, int(0x80000002), QVariant()}};
         for (const Table& table : database.tables) {
-            std::vector<ColumnSpec> specs;
+            std::vector<CodedColumn> codedColumns;
             for (const Column& column : table.columns)
-                specs.push_back({column.name, codeOf(column.type)});
-            const int definition = writeTable(specs, table.rows, false);
+                codedColumns.push_back({column.name, codeOf(column.type)});
+            const int definition = writeTable(codedColumns, table.rows, false);
             catalogRows.push_back({definition, 0, table.name, 1, 0, QVariant()});
         }
-        const std::vector<ColumnSpec> catalogColumns{
+        const std::vector<CodedColumn> catalogColumns{
             {QStringLiteral("Id"), Long},      {QStringLiteral("ParentId"), Long},
             {QStringLiteral("Name"), TextCode}, {QStringLiteral("Type"), Int},
             {QStringLiteral("Flags"), Long},   {QStringLiteral("LvProp"), Ole}};
@@ -312,19 +312,19 @@ private:
         };
         for (const ColumnLayout& column : layout.columns) {
             const QVariant& value = values[column.number];
-            if (column.spec.code == Bool ? value.toBool() : !value.isNull())
+            if (column.coded.code == Bool ? value.toBool() : !value.isNull())
                 present(column.number);
-            if (isFixed(column.spec.code))
-                row += fixedValue(column.spec.code, value);
+            if (isFixed(column.coded.code))
+                row += fixedValue(column.coded.code, value);
         }
         if (layout.variableCount == 0)
             return row + nullMask;
         std::vector<int> offsets;
         for (const ColumnLayout& column : layout.columns) {
-            if (isFixed(column.spec.code))
+            if (isFixed(column.coded.code))
                 continue;
             offsets.push_back(int(row.size()));
-            row += variableValue(column.spec.code, values[column.number]);
+            row += variableValue(column.coded.code, values[column.number]);
         }
         QByteArray tail = little32(quint32(row.size())).left(2);
         for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
@@ -335,12 +335,12 @@ private:
 
     // Writes a table's rows on data pages of its own, then its usage map and definition;
     // the page of the definition.
-    int writeTable(const std::vector<ColumnSpec>& specs, const std::vector<QVariantList>& rows,
+    int writeTable(const std::vector<CodedColumn>& codedColumns, const std::vector<QVariantList>& rows,
                    bool system, int definition = -1) {
         if (definition < 0)
             definition = newPage();
         const int mapPage = newRowPage(0);
-        const TableLayout layout = layOut(specs);
+        const TableLayout layout = layOut(codedColumns);
         std::vector<int> dataPages;
         for (const QVariantList& values : rows) {
             const QByteArray row = encodeRow(layout, values);
@@ -385,7 +385,7 @@ private:
         for (const ColumnLayout& column : layout.columns)
             entries += columnEntry(column);
         for (const ColumnLayout& column : layout.columns) {
-            const QByteArray name = encodeText(column.spec.name, false);
+            const QByteArray name = encodeText(column.coded.name, false);
             names += little32(quint32(name.size())).left(2) + name;
         }
         const QByteArray body = entries + names;
@@ -397,7 +397,7 @@ private:
     }
 
     static QByteArray columnEntry(const ColumnLayout& column) {
-        const Code code = column.spec.code;
+        const Code code = column.coded.code;
         QByteArray entry(columnEntrySize, 0);
         entry[0] = char(code);
         put16(entry, 5, quint32(column.number));
