@@ -97,13 +97,17 @@ void readTables(benchmark::State& state, const QStringList& tables) {
                                 tables);
 }
 
-void BM_ReadPersons(benchmark::State& state) { readTables(state, {QStringLiteral("tblIR")}); }
+void BM_ReadPersons(benchmark::State& state) {
+    readTables(state, {QStringLiteral("tblIR")});
+}
 BENCHMARK(BM_ReadPersons)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadAllLegacyTables(benchmark::State& state) { readTables(state, legacy::tableNames()); }
+void BM_ReadAllLegacyTables(benchmark::State& state) {
+    readTables(state, legacy::tableNames());
+}
 BENCHMARK(BM_ReadAllLegacyTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], writeFamilyFileCommand) == 0)

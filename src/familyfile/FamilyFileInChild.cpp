@@ -11,7 +11,9 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("FamilyFileInChild", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("FamilyFileInChild", text);
+}
 
 // Copies the helper's database whole into `into` (empty, so nothing of it is lost), in one
 // step so that a failure leaves `into` as it was.
@@ -39,23 +41,23 @@ QString cannotRead(const QString& familyFile, const QString& reason) {
         .arg(QDir::toNativeSeparators(familyFile), reason);
 }
 
-}  // namespace
+} // namespace
 
 QString familyFileHelper() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(familyFileHelperName);
 }
 
-QString readFamilyFileInChild(const QString& helper, const QString& kind,
-                              const QString& familyFile, const QStringList& tables,
-                              Database& into, const ChildLimits& limits) {
+QString readFamilyFileInChild(const QString& helper, const QString& kind, const QString& familyFile,
+                              const QStringList& tables, Database& into,
+                              const ChildLimits& limits) {
     const QFileInfo file(familyFile);
     if (!file.isFile())
         return cannotRead(familyFile, tr("There is no such file: check the path in the "
                                          "Notebook's preferences."));
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return cannotRead(familyFile, tr("No temporary folder could be made (%1).")
-                                          .arg(scratch.errorString()));
+        return cannotRead(familyFile,
+                          tr("No temporary folder could be made (%1).").arg(scratch.errorString()));
     const QString copiedTables = scratch.filePath(QStringLiteral("tables.sqlite"));
     const ChildOutcome outcome = runLimitedChild(
         helper, QStringList{kind, file.absoluteFilePath(), copiedTables} + tables, limits);
@@ -67,8 +69,7 @@ QString readFamilyFileInChild(const QString& helper, const QString& kind,
     return {};
 }
 
-QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables,
-                             Database& into) {
-    return readFamilyFileInChild(familyFileHelper(), QStringLiteral("legacy"), familyFile,
-                                 tables, into);
+QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables, Database& into) {
+    return readFamilyFileInChild(familyFileHelper(), QStringLiteral("legacy"), familyFile, tables,
+                                 into);
 }

@@ -21,10 +21,9 @@ QString familyFileHelper();
 // Reads `tables` of `familyFile` through `helper` (the family-file helper, or a stand-in in
 // tests) under `limits` into `into`, in the manner of a FamilyFileReader: an empty text when
 // the tables were copied, else a message for the user and `into` left as it was.
-QString readFamilyFileInChild(const QString& helper, const QString& kind,
-                              const QString& familyFile, const QStringList& tables,
-                              Database& into, const ChildLimits& limits = {});
+QString readFamilyFileInChild(const QString& helper, const QString& kind, const QString& familyFile,
+                              const QStringList& tables, Database& into,
+                              const ChildLimits& limits = {});
 
 // The FamilyFileReader of Legacy Family Tree files (Access 2000 format databases).
-QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables,
-                             Database& into);
+QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables, Database& into);

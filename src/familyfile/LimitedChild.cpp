@@ -26,7 +26,7 @@ void applyLimits(const ChildLimits& limits) {
     setrlimit(RLIMIT_CORE, &noCore);
 }
 
-}  // namespace
+} // namespace
 
 ChildOutcome runLimitedChild(const QString& program, const QStringList& arguments,
                              const ChildLimits& limits) {

@@ -21,8 +21,8 @@ inline QByteArray toolOutput(const QString& program, const QStringList& argument
     tool.start(program, arguments);
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << tool.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << tool.readAllStandardError().toStdString();
     return tool.readAllStandardOutput();
 }
 
@@ -41,9 +41,14 @@ inline QStringList tablesIn(Database& db) {
 inline jet::Table everyKindOfColumn() {
     using jet::Type;
     jet::Table table{QStringLiteral("Kinds"),
-                     {{"Id", Type::LongInteger}, {"Flag", Type::Boolean}, {"Small", Type::Byte},
-                      {"Whole", Type::Integer}, {"Number", Type::Double}, {"At", Type::DateTime},
-                      {"Name", Type::Text}, {"Story", Type::Memo}},
+                     {{"Id", Type::LongInteger},
+                      {"Flag", Type::Boolean},
+                      {"Small", Type::Byte},
+                      {"Whole", Type::Integer},
+                      {"Number", Type::Double},
+                      {"At", Type::DateTime},
+                      {"Name", Type::Text},
+                      {"Story", Type::Memo}},
                      {}};
     table.rows = {
         {1, true, 7, -32768, 2.5, QDateTime(QDate(1901, 2, 3), QTime(4, 5, 6)), "Smith", "short"},

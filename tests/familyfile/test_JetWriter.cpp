@@ -13,8 +13,9 @@ TEST(JetWriter, MdbToolsListTheTablesAndExportTheRowsAsWritten) {
     QStringList names;
     for (const jet::Table& table : database.tables)
         names << table.name;
-    EXPECT_EQ(QString::fromUtf8(toolOutput("mdb-tables", {"-1", path})).split('\n', Qt::SkipEmptyParts),
-              names);
+    EXPECT_EQ(
+        QString::fromUtf8(toolOutput("mdb-tables", {"-1", path})).split('\n', Qt::SkipEmptyParts),
+        names);
     for (const jet::Table& table : database.tables) {
         const QByteArray rows = toolOutput("mdb-export", {"-H", "-e", path, table.name});
         EXPECT_EQ(size_t(rows.count('\n')), table.rows.size()) << table.name.toStdString();

@@ -67,7 +67,7 @@ protected:
     Database into;
 };
 
-}  // namespace
+} // namespace
 
 // From a file whose name has spaces and letters beyond ASCII, as users' files do.
 TEST_F(LegacyReader, TheSmallFamilyReadsBackAsWritten) {
@@ -116,14 +116,14 @@ struct BadFile {
 void overwriteTableRows(QByteArray& bytes) {
     for (qsizetype page = pageSize; page < bytes.size(); page += pageSize) {
         const QByteArray owner = bytes.mid(page + 4, 4);
-        const bool catalogOrNone = owner == QByteArray("\x02\0\0\0", 4) ||
-                                   owner == QByteArray(4, 0) || owner == "LVAL";
+        const bool catalogOrNone =
+            owner == QByteArray("\x02\0\0\0", 4) || owner == QByteArray(4, 0) || owner == "LVAL";
         if (bytes[page] == 0x01 && !catalogOrNone)
             bytes.replace(page + 14, pageSize - 14, QByteArray(pageSize - 14, char(0xff)));
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(LegacyReader, BadFilesGiveAClearMessageAndNoTables) {
     const QByteArray good = jet::write(legacy::smallFamily());
@@ -132,20 +132,40 @@ TEST_F(LegacyReader, BadFilesGiveAClearMessageAndNoTables) {
         {"not a database", [](QByteArray) { return QByteArray(8192, 'G'); },
          "not an Access database"},
         {"Access 97",
-         [](QByteArray b) { b[0x14] = 0; return b; }, "Access 97"},
+         [](QByteArray b) {
+             b[0x14] = 0;
+             return b;
+         },
+         "Access 97"},
         {"Access 2007",
-         [](QByteArray b) { b.replace(4, 15, "Standard ACE DB"); b[0x14] = 2; return b; },
+         [](QByteArray b) {
+             b.replace(4, 15, "Standard ACE DB");
+             b[0x14] = 2;
+             return b;
+         },
          "Access 2007"},
         {"cut mid-page", [](QByteArray b) { return b.left(b.size() - 100); }, "incomplete"},
         {"cut after a few pages", [](QByteArray b) { return b.left(6 * pageSize); }, "damaged"},
-        {"rows overwritten", [](QByteArray b) { overwriteTableRows(b); return b; }, "damaged"},
-        {"table definition overwritten",
-         [](QByteArray b) { b[3 * pageSize] = 0x07; return b; }, "damaged"},
-        {"catalog overwritten",
-         [](QByteArray b) { b.replace(2 * pageSize, pageSize, QByteArray(pageSize, char(0xff))); return b; },
+        {"rows overwritten",
+         [](QByteArray b) {
+             overwriteTableRows(b);
+             return b;
+         },
          "damaged"},
-        {"no Legacy tables",
-         [](QByteArray) { return jet::write({{everyKindOfColumn()}}); }, "none of the tables"},
+        {"table definition overwritten",
+         [](QByteArray b) {
+             b[3 * pageSize] = 0x07;
+             return b;
+         },
+         "damaged"},
+        {"catalog overwritten",
+         [](QByteArray b) {
+             b.replace(2 * pageSize, pageSize, QByteArray(pageSize, char(0xff)));
+             return b;
+         },
+         "damaged"},
+        {"no Legacy tables", [](QByteArray) { return jet::write({{everyKindOfColumn()}}); },
+         "none of the tables"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,9 +239,9 @@ void expectSameValue(const QVariant& copied, const QString& exported, const QStr
 void expectSameAsExported(Database& into, const QString& file, const QString& table) {
     SCOPED_TRACE(table.toStdString());
     const QStringList exported =
-        QString::fromUtf8(toolOutput(QStringLiteral("mdb-export"),
-                                     {"-H", "-e", "-Q", "-b", "strip", "-d", "\t", "-T",
-                                      "%Y-%m-%d %H:%M:%S", file, table}))
+        QString::fromUtf8(
+            toolOutput(QStringLiteral("mdb-export"), {"-H", "-e", "-Q", "-b", "strip", "-d", "\t",
+                                                      "-T", "%Y-%m-%d %H:%M:%S", file, table}))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     Statement rows(into, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
     int r = 0;
@@ -238,7 +258,7 @@ void expectSameAsExported(Database& into, const QString& file, const QString& ta
     EXPECT_EQ(r, exported.size());
 }
 
-}  // namespace
+} // namespace
 
 TEST(LegacyReaderInterop, FilesWrittenByAccessReadAsMdbExportReadsThem) {
     QString folder;

@@ -14,7 +14,7 @@ struct Misbehaviour {
     int exitCodeOrSignal;
 };
 
-}  // namespace
+} // namespace
 
 // Whatever the child does, the parent gets an outcome within the limits and a message.
 TEST(LimitedChild, EachWayOfEndingComesBackAsAnOutcome) {
@@ -25,17 +25,19 @@ TEST(LimitedChild, EachWayOfEndingComesBackAsAnOutcome) {
         {"crash", usual, ChildOutcome::Ending::Crashed, SIGSEGV},
         {"hang", {1000ms, usual.addressSpaceBytes, 60}, ChildOutcome::Ending::TimedOut, 0},
         {"spin", {60000ms, usual.addressSpaceBytes, 1}, ChildOutcome::Ending::Crashed, SIGXCPU},
-        {"eat-memory", {60000ms, std::size_t(256) << 20, 60}, ChildOutcome::Ending::Crashed,
+        {"eat-memory",
+         {60000ms, std::size_t(256) << 20, 60},
+         ChildOutcome::Ending::Crashed,
          SIGABRT},
     };
     for (const Misbehaviour& c : cases) {
         SCOPED_TRACE(c.mode);
-        const ChildOutcome outcome = runLimitedChild(
-            programBeside(QStringLiteral("pelmar-misbehaving-child")),
-            {QString::fromLatin1(c.mode)}, c.limits);
+        const ChildOutcome outcome =
+            runLimitedChild(programBeside(QStringLiteral("pelmar-misbehaving-child")),
+                            {QString::fromLatin1(c.mode)}, c.limits);
         EXPECT_EQ(outcome.ending, c.ending);
         EXPECT_EQ(outcome.ending == ChildOutcome::Ending::Crashed ? outcome.signal
-                                                                   : outcome.exitCode,
+                                                                  : outcome.exitCode,
                   c.exitCodeOrSignal);
         if (!outcome.succeeded()) {
             EXPECT_FALSE(describeChildFailure(outcome, c.limits).isEmpty());
@@ -45,9 +47,9 @@ TEST(LimitedChild, EachWayOfEndingComesBackAsAnOutcome) {
 
 TEST(LimitedChild, TheChildsMessageIsPassedOnAndAMissingProgramSaysSo) {
     const ChildLimits limits;
-    const ChildOutcome refused = runLimitedChild(
-        programBeside(QStringLiteral("pelmar-misbehaving-child")), {QStringLiteral("refuse")},
-        limits);
+    const ChildOutcome refused =
+        runLimitedChild(programBeside(QStringLiteral("pelmar-misbehaving-child")),
+                        {QStringLiteral("refuse")}, limits);
     EXPECT_EQ(describeChildFailure(refused, limits),
               QStringLiteral("The file is not what it should be."));
 

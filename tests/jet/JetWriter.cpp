@@ -27,8 +27,15 @@ constexpr quint32 catalogPage = 2;
 
 // libmdb's column type codes.
 enum Code : unsigned char {
-    Bool = 0x01, Byte = 0x02, Int = 0x03, Long = 0x04, DoubleCode = 0x07, Date = 0x08,
-    TextCode = 0x0a, Ole = 0x0b, MemoCode = 0x0c,
+    Bool = 0x01,
+    Byte = 0x02,
+    Int = 0x03,
+    Long = 0x04,
+    DoubleCode = 0x07,
+    Date = 0x08,
+    TextCode = 0x0a,
+    Ole = 0x0b,
+    MemoCode = 0x0c,
 };
 
 void put16(QByteArray& bytes, int at, quint32 value) {
@@ -65,7 +72,8 @@ void rc4(char* bytes, int length, quint32 key) {
         i = (i + 1) % 256;
         j = (j + state[size_t(i)]) % 256;
         std::swap(state[size_t(i)], state[size_t(j)]);
-        bytes[n] = char(uchar(bytes[n]) ^ state[size_t((state[size_t(i)] + state[size_t(j)]) % 256)]);
+        bytes[n] =
+            char(uchar(bytes[n]) ^ state[size_t((state[size_t(i)] + state[size_t(j)]) % 256)]);
     }
 }
 
@@ -76,14 +84,22 @@ struct CodedColumn {
 
 Code codeOf(Type type) {
     switch (type) {
-    case Type::Boolean: return Bool;
-    case Type::Byte: return Byte;
-    case Type::Integer: return Int;
-    case Type::LongInteger: return Long;
-    case Type::Double: return DoubleCode;
-    case Type::DateTime: return Date;
-    case Type::Text: return TextCode;
-    case Type::Memo: return MemoCode;
+    case Type::Boolean:
+        return Bool;
+    case Type::Byte:
+        return Byte;
+    case Type::Integer:
+        return Int;
+    case Type::LongInteger:
+        return Long;
+    case Type::Double:
+        return DoubleCode;
+    case Type::DateTime:
+        return Date;
+    case Type::Text:
+        return TextCode;
+    case Type::Memo:
+        return MemoCode;
     }
     throw std::invalid_argument("unknown column type");
 }
@@ -91,16 +107,23 @@ Code codeOf(Type type) {
 // Bytes a fixed column takes in a row; variable columns (text, memo, OLE) take none there.
 int fixedSize(Code code) {
     switch (code) {
-    case Byte: return 1;
-    case Int: return 2;
-    case Long: return 4;
+    case Byte:
+        return 1;
+    case Int:
+        return 2;
+    case Long:
+        return 4;
     case DoubleCode:
-    case Date: return 8;
-    default: return 0;
+    case Date:
+        return 8;
+    default:
+        return 0;
     }
 }
 
-bool isFixed(Code code) { return code != TextCode && code != MemoCode && code != Ole; }
+bool isFixed(Code code) {
+    return code != TextCode && code != MemoCode && code != Ole;
+}
 
 struct ColumnLayout {
     CodedColumn coded;
@@ -163,8 +186,8 @@ double jetDate(const QDateTime& value) {
 class Writer {
 public:
     QByteArray write(const Database& database) {
-        newPage();  // the database definition page, filled last
-        newRowPage(0);  // the global usage map, which readers do not need
+        newPage();     // the database definition page, filled last
+        newRowPage(0); // the global usage map, which readers do not need
         const int catalogDefinition = newPage();
         std::vector<QVariantList> catalogRows{
             {int(catalogPage), 0, QStringLiteral("MSysObjects"), 1, int(0x80000002), QVariant()}};
@@ -176,9 +199,9 @@ public:
             catalogRows.push_back({definition, 0, table.name, 1, 0, QVariant()});
         }
         const std::vector<CodedColumn> catalogColumns{
-            {QStringLiteral("Id"), Long},      {QStringLiteral("ParentId"), Long},
+            {QStringLiteral("Id"), Long},       {QStringLiteral("ParentId"), Long},
             {QStringLiteral("Name"), TextCode}, {QStringLiteral("Type"), Int},
-            {QStringLiteral("Flags"), Long},   {QStringLiteral("LvProp"), Ole}};
+            {QStringLiteral("Flags"), Long},    {QStringLiteral("LvProp"), Ole}};
         if (writeTable(catalogColumns, catalogRows, true, catalogDefinition) != catalogPage)
             throw std::logic_error("the catalog must be defined on page 2");
         writeDefinitionPage(database.encodingKey);
@@ -335,8 +358,8 @@ private:
 
     // Writes a table's rows on data pages of its own, then its usage map and definition;
     // the page of the definition.
-    int writeTable(const std::vector<CodedColumn>& codedColumns, const std::vector<QVariantList>& rows,
-                   bool system, int definition = -1) {
+    int writeTable(const std::vector<CodedColumn>& codedColumns,
+                   const std::vector<QVariantList>& rows, bool system, int definition = -1) {
         if (definition < 0)
             definition = newPage();
         const int mapPage = newRowPage(0);
@@ -359,17 +382,18 @@ private:
     static QByteArray usageMapRow(const std::vector<int>& dataPages) {
         const int first = dataPages.empty() ? 0 : dataPages.front();
         const int span = dataPages.empty() ? 1 : dataPages.back() - first + 1;
-        QByteArray row = QByteArray(1, 0) + little32(quint32(first)) +
-                         QByteArray((span + 7) / 8, 0);
+        QByteArray row =
+            QByteArray(1, 0) + little32(quint32(first)) + QByteArray((span + 7) / 8, 0);
         if (row.size() > longValueChunk)
             throw std::invalid_argument("a table too large for one usage map");
         for (int page : dataPages)
-            row[5 + (page - first) / 8] = char(row[5 + (page - first) / 8] | 1 << (page - first) % 8);
+            row[5 + (page - first) / 8] =
+                char(row[5 + (page - first) / 8] | 1 << (page - first) % 8);
         return row;
     }
 
-    void writeDefinition(int pageNumber, const TableLayout& layout, int rowCount,
-                         quint32 usageMap, bool system) {
+    void writeDefinition(int pageNumber, const TableLayout& layout, int rowCount, quint32 usageMap,
+                         bool system) {
         QByteArray& page = pages_[size_t(pageNumber)];
         page[0] = 0x02;
         page[1] = 0x01;
@@ -405,9 +429,9 @@ private:
         put16(entry, 9, quint32(column.number));
         const bool textual = code == TextCode || code == MemoCode;
         if (textual)
-            put16(entry, 11, 0x409);  // general sort order
-        entry[15] = char(isFixed(code) ? 0x03 : 0x02);  // fixed length, updatable
-        entry[16] = char(textual ? 0x01 : 0x00);         // compressed Unicode allowed
+            put16(entry, 11, 0x409);                   // general sort order
+        entry[15] = char(isFixed(code) ? 0x03 : 0x02); // fixed length, updatable
+        entry[16] = char(textual ? 0x01 : 0x00);       // compressed Unicode allowed
         put16(entry, 21, quint32(column.fixedOffset));
         put16(entry, 23, quint32(code == TextCode ? 510 : fixedSize(code)));
         return entry;
@@ -431,9 +455,11 @@ private:
     int longValuePage_ = -1;
 };
 
-}  // namespace
+} // namespace
 
-QByteArray write(const Database& database) { return Writer().write(database); }
+QByteArray write(const Database& database) {
+    return Writer().write(database);
+}
 
 bool writeFile(const Database& database, const QString& path) {
     const QByteArray bytes = write(database);
@@ -441,4 +467,4 @@ bool writeFile(const Database& database, const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-}  // namespace jet
+} // namespace jet

@@ -14,14 +14,14 @@
 namespace jet {
 
 enum class Type {
-    Boolean,      // yes/no, kept in the row's null mask
-    Byte,         // 8-bit whole number
-    Integer,      // 16-bit whole number
-    LongInteger,  // 32-bit whole number
+    Boolean,     // yes/no, kept in the row's null mask
+    Byte,        // 8-bit whole number
+    Integer,     // 16-bit whole number
+    LongInteger, // 32-bit whole number
     Double,
-    DateTime,     // a QDateTime value
-    Text,         // up to 255 characters
-    Memo,         // long text: inline, on one long-value page row, or a chain of them
+    DateTime, // a QDateTime value
+    Text,     // up to 255 characters
+    Memo,     // long text: inline, on one long-value page row, or a chain of them
 };
 
 struct Column {
@@ -51,4 +51,4 @@ QByteArray write(const Database& database);
 // Writes the database to `path`; false when the file cannot be written.
 bool writeFile(const Database& database, const QString& path);
 
-}  // namespace jet
+} // namespace jet

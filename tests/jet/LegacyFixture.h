@@ -28,4 +28,4 @@ jet::Database smallFamily();
 // events each, locations and to-do items, as a large family file is.
 jet::Database generatedFamily(int persons);
 
-}  // namespace legacy
+} // namespace legacy

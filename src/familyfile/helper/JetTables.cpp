@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QtEndian>
 #include <QVariant>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,9 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("JetTables", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("JetTables", text);
+}
 
 constexpr int pageSize = 4096;
 constexpr char jetSignature[] = "Standard Jet DB";
@@ -32,7 +34,8 @@ constexpr unsigned char jet4Version = 1;
 // A fault found in the file's structure while copying, with what the user should hear.
 class DamagedFile : public std::runtime_error {
 public:
-    explicit DamagedFile(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit DamagedFile(const QString& what)
+        : std::runtime_error(what.toStdString()) {}
 };
 
 // The reason the file is not an Access 2000 database of whole pages, or an empty text. Checked
@@ -192,7 +195,9 @@ QString sqliteType(int mdbType) {
 bool holdsValue(const MdbHandle* mdb, const MdbTableDef* table, const MdbColumn& column) {
     constexpr int rowCountOffset = 12;
     constexpr int offsetMask = 0x1fff;
-    const auto at16 = [mdb](int offset) { return mdb->pg_buf[offset] | mdb->pg_buf[offset + 1] << 8; };
+    const auto at16 = [mdb](int offset) {
+        return mdb->pg_buf[offset] | mdb->pg_buf[offset + 1] << 8;
+    };
     const int row = int(table->cur_row) - 1;
     const int start = at16(rowCountOffset + 2 + 2 * row) & offsetMask;
     const int end = row == 0 ? pageSize : at16(rowCountOffset + 2 * row) & offsetMask;
@@ -234,8 +239,8 @@ QVariant columnValue(MdbHandle* mdb, const MdbTableDef* table, const MdbColumn& 
         return int(qint32(littleEndian32(bytes)));
     case MDB_MONEY: {
         fixed(8);
-        const qint64 tenThousandths = qint64(quint64(littleEndian32(bytes + 4)) << 32 |
-                                             littleEndian32(bytes));
+        const qint64 tenThousandths =
+            qint64(quint64(littleEndian32(bytes + 4)) << 32 | littleEndian32(bytes));
         return double(tenThousandths) / 10000.0;
     }
     case MDB_FLOAT: {
@@ -343,8 +348,7 @@ QString copyFoundTables(MdbHandle* mdb, const QStringList& tables, Database& out
             continue;
         const TableDefinition table(mdb_read_table(entry), mdb_free_tabledef);
         if (!table)
-            return tr("The definition of table %1 cannot be read; the file is damaged.")
-                .arg(name);
+            return tr("The definition of table %1 cannot be read; the file is damaged.").arg(name);
         copyTable(mdb, table.get(), QString::fromUtf8(entry->object_name), out);
         copied.insert(entry);
     }
@@ -355,7 +359,7 @@ QString copyFoundTables(MdbHandle* mdb, const QStringList& tables, Database& out
     return {};
 }
 
-}  // namespace
+} // namespace
 
 QString copyJetTables(const QString& path, const QStringList& tables, Database& out) {
     const QString wrongFile = checkJetHeader(path);

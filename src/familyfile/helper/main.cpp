@@ -43,7 +43,7 @@ QString copyInto(const TableCopier& copy, const QString& familyFile, const QStri
     return copy(familyFile, tables, out);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     // One thread: SQLite need not lock anything.
@@ -60,8 +60,8 @@ int main(int argc, char* argv[]) {
     try {
         message = copyInto(copier->second, arguments[1], output, arguments.mid(3));
     } catch (const SqlError& error) {
-        message = QStringLiteral("The copy of its tables could not be written: %1")
-                      .arg(error.message());
+        message =
+            QStringLiteral("The copy of its tables could not be written: %1").arg(error.message());
     }
     if (message.isEmpty())
         return 0;
