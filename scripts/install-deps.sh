@@ -19,6 +19,8 @@ packages=(
   # the kill test of backup and restore checks the data with these; the backup benchmark
   # measures zip and unzip beside Pelmar
   python3 zip unzip
+  # the family-file benchmark measures the peak memory of mdb-export and of the reader with GNU time
+  time
   # the install test checks the desktop entry and the AppStream metadata with these
   desktop-file-utils appstream
   # the fuzz target of the RTF reader (fuzz/): clang with libFuzzer

@@ -12,6 +12,7 @@ endif()
 set(share "${WORK}/prefix/share")
 foreach(file
         bin/pelmar
+        bin/pelmar-familyfile
         share/pelmar/sample.zip
         share/pelmar/HTML/help.html
         share/pelmar/HTML/gettingstarted.html
