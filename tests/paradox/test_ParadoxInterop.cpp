@@ -33,8 +33,12 @@ protected:
     QString folder_;
 };
 
-// What pxlib reads from one field of a record, as the reader shows it.
+// What pxlib reads from one field of a record, as the reader shows it. A blank field (all
+// bytes zero) is null: pxlib 0.6.8 looks at 8 bytes of a 4-byte number on 64-bit systems, so it
+// reads blanks as whatever follows them.
 QVariant pxlibValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
+    if (QByteArray(data, field.px_flen).count('\0') == field.px_flen)
+        return {};
     switch (field.px_ftype) {
     case pxfAlpha: {
         char* text = nullptr;

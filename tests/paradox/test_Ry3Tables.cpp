@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -231,6 +232,39 @@ TEST(Ry3Tables, BadInputIsAClearMessageAnEmptyCopyAndAnUntouchedFolder) {
             << c.what << ": " << message.toStdString();
         EXPECT_EQ(tablesOf(db), QStringList()) << c.what;
         EXPECT_EQ(snapshot(tmp.path()), before) << c.what;
+    }
+}
+
+// Bytes changed at random in the header, the records and the memo file: each read either
+// succeeds or says why, and never leaves a table half copied.
+TEST(Ry3Tables, RandomlyDamagedFilesAreReadOrRefusedWhole) {
+    TempDir tmp;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({i, 1, "e", "Author", "Subject", QDateTime(QDate(1900, 1, 1), QTime()),
+                        QByteArray(i * 37 % 5000, char('a' + i % 26))});
+    ASSERT_EQ(writeParadoxTable(tmp.path(), "TEXT", {ry3TableFields("TEXT"), rows}), QString());
+    const QByteArray table = readFile(tmp.filePath("TEXT.DB"));
+    const QByteArray memo = readFile(tmp.filePath("TEXT.MB"));
+    QRandomGenerator random(1851);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray damagedTable = table;
+        QByteArray damagedMemo = memo;
+        QByteArray& damaged = round % 2 ? damagedTable : damagedMemo;
+        const int headerOnly = round % 4 == 1 ? 0x300 : int(damaged.size());
+        for (int n = 1 + int(random.bounded(8)); n > 0; --n)
+            damaged[random.bounded(headerOnly)] = char(random.bounded(256));
+        if (round % 10 == 0)
+            damaged.truncate(random.bounded(int(damaged.size())));
+        QFile::remove(tmp.filePath("TEXT.DB"));
+        QFile::remove(tmp.filePath("TEXT.MB"));
+        writeFile(tmp.filePath("TEXT.DB"), damagedTable);
+        writeFile(tmp.filePath("TEXT.MB"), damagedMemo);
+        Database db;
+        openInMemory(db);
+        if (!readRy3Tables(tmp.path(), {"TEXT"}, db).isEmpty()) {
+            EXPECT_EQ(tablesOf(db), QStringList()) << "round " << round;
+        }
     }
 }
 
