@@ -18,6 +18,8 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <malloc.h>
+
 namespace {
 
 // The records read for the first screen: the list's first rows with room for name rows that
@@ -62,7 +64,10 @@ NameTable& table() {
 }
 
 // The peak memory of the process since the last reset, in megabytes; resetting needs Linux.
+// Memory freed after generating the table goes back to the system first, so that the peak is
+// what the benchmark itself takes.
 void resetPeakMemory() {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
