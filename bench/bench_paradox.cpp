@@ -38,11 +38,12 @@ struct NameTable {
                 spec.rows.push_back(
                     {i, alias ? i - 1 : i, pickWord(random, placeAndFamilyNames()),
                      pickWord(random, placeAndFamilyNames()),
-                     i % 3 ? QVariant(QStringLiteral("Henry")) : QVariant(), QVariant(),
-                     QVariant(), i % 2 ? QStringLiteral("M") : QStringLiteral("F"),
-                     alias ? i - 1 : 0, QStringLiteral("1%1%2").arg(700 + i % 250).arg(
-                                            i % 12 + 1, 2, 10, QLatin1Char('0')) +
-                                            QStringLiteral("00"),
+                     i % 3 ? QVariant(QStringLiteral("Henry")) : QVariant(), QVariant(), QVariant(),
+                     i % 2 ? QStringLiteral("M") : QStringLiteral("F"), alias ? i - 1 : 0,
+                     QStringLiteral("1%1%2")
+                             .arg(700 + i % 250)
+                             .arg(i % 12 + 1, 2, 10, QLatin1Char('0')) +
+                         QStringLiteral("00"),
                      i % 4 ? QVariant() : QVariant(QStringLiteral("19100101")), i % 5 != 0});
             }
             const QString problem = writeParadoxTable(dir.path(), QStringLiteral("NAME"), spec);

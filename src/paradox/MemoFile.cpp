@@ -26,7 +26,8 @@ std::uint32_t littleEndian32(const char* p) {
 } // namespace
 
 MemoFile::MemoFile(const QString& name, QByteArray bytes)
-    : name_(name), bytes_(std::move(bytes)) {
+    : name_(name)
+    , bytes_(std::move(bytes)) {
     if (bytes_.size() < blockSize || bytes_.at(0) != HeaderBlock)
         fail(QStringLiteral("it does not begin with the header block of a memo file"));
 }
@@ -79,8 +80,7 @@ QByteArray MemoFile::singleBlockValue(qint64 at, std::uint32_t slot, std::uint32
     return bytes_.mid(at + singleHeaderSize, length);
 }
 
-QByteArray MemoFile::subAllocatedValue(qint64 at, std::uint32_t slot,
-                                       std::uint32_t length) const {
+QByteArray MemoFile::subAllocatedValue(qint64 at, std::uint32_t slot, std::uint32_t length) const {
     if (slot >= slotCount)
         fail(QStringLiteral("a value names slot %1 of the shared block at offset %2, which "
                             "has %3")

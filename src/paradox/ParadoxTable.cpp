@@ -217,7 +217,8 @@ void appendAsUtf8(const char* bytes, qsizetype count, const UpperHalf& upperHalf
     utf8.resize(out - utf8.constData());
 }
 
-ParadoxTable::ParadoxTable(const QString& path) : file_(path) {
+ParadoxTable::ParadoxTable(const QString& path)
+    : file_(path) {
     if (!file_.open(QIODevice::ReadOnly)) {
         throw ParadoxError(QStringLiteral("The table %1 cannot be read (%2).")
                                .arg(QFileInfo(path).fileName(), file_.errorString()));
@@ -287,8 +288,9 @@ void ParadoxTable::readHeader() {
         offset += width;
     }
     if (offset != recordSize_)
-        fail(QStringLiteral("its fields take %1 bytes of records of %2").arg(offset).arg(
-            recordSize_));
+        fail(QStringLiteral("its fields take %1 bytes of records of %2")
+                 .arg(offset)
+                 .arg(recordSize_));
     const int tableNameSize = version >= firstVersionWithLongNames ? 261 : 79;
     readFieldNames(fieldsAt + fieldCount * (2 + pointerSize) + pointerSize + tableNameSize);
 }
@@ -339,10 +341,9 @@ void ParadoxTable::forEachRecord(qint64 limit,
         const qint64 at = headerSize_ + (n - 1) * blockSize_;
         if (at < stretchAt || at + blockSize_ > stretchAt + stretch.size()) {
             stretchAt = at;
-            stretch = readBytes(at,
-                                std::min(fileSize_ - at, std::max<qint64>(readAheadBytes,
-                                                                          blockSize_)),
-                                "a data block");
+            stretch = readBytes(
+                at, std::min(fileSize_ - at, std::max<qint64>(readAheadBytes, blockSize_)),
+                "a data block");
         }
         const char* block = stretch.constData() + (at - stretchAt);
         const auto lastRecordAt = qint16(littleEndian16(block + 4));

@@ -15,7 +15,8 @@
 class ParadoxError : public std::runtime_error {
 public:
     explicit ParadoxError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+        : std::runtime_error(message.toStdString())
+        , message_(message) {}
     QString message() const { return message_; }
 
 private:
@@ -107,5 +108,4 @@ private:
 };
 
 // Appends `bytes` in the code page whose upper half is `upperHalf` to `utf8`, as UTF-8.
-void appendAsUtf8(const char* bytes, qsizetype count, const UpperHalf& upperHalf,
-                  QByteArray& utf8);
+void appendAsUtf8(const char* bytes, qsizetype count, const UpperHalf& upperHalf, QByteArray& utf8);

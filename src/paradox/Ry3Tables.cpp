@@ -75,10 +75,10 @@ QString fileInFolder(const QStringList& files, const QDir& folder, const QString
 // until the row is inserted.
 class RowInserter {
 public:
-    RowInserter(Database& db, const QString& sql) : db_(db) {
+    RowInserter(Database& db, const QString& sql)
+        : db_(db) {
         const QByteArray text = sql.toUtf8();
-        check(sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_,
-                                 nullptr));
+        check(sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, nullptr));
     }
     ~RowInserter() { sqlite3_finalize(stmt_); }
     RowInserter(const RowInserter&) = delete;
@@ -202,10 +202,9 @@ QString copyTables(const QString& folder, const QStringList& tables, qint64 reco
         }
         if (!anyFound && !tables.isEmpty()) {
             return QStringLiteral("The folder %1 holds none of the tables of a Relatively "
-                                  "Yours 3 family file (%2.DB). Choose the folder that holds "
-                                  "NAME.DB.")
-                .arg(QDir::toNativeSeparators(folder),
-                     tables.join(QStringLiteral(".DB, ")));
+                                  "Yours 3 family file that Pelmar reads (%2.DB). Choose the "
+                                  "folder that holds them.")
+                .arg(QDir::toNativeSeparators(folder), tables.join(QStringLiteral(".DB, ")));
         }
         transaction.commit();
     } catch (const ParadoxError& e) {
@@ -228,7 +227,7 @@ QString readRy3Tables(const QString& folder, const QStringList& tables, Database
     return copyTables(folder, tables, std::numeric_limits<qint64>::max(), into);
 }
 
-QString readRy3FirstRecords(const QString& folder, const QStringList& tables,
-                            qint64 recordLimit, Database& into) {
+QString readRy3FirstRecords(const QString& folder, const QStringList& tables, qint64 recordLimit,
+                            Database& into) {
     return copyTables(folder, tables, recordLimit, into);
 }

@@ -13,5 +13,5 @@ QString readRy3Tables(const QString& folder, const QStringList& tables, Database
 // The same for the first `recordLimit` records of each table, in the order of its file (the
 // order of its primary key): enough for a list's first screen long before a large table is
 // read whole.
-QString readRy3FirstRecords(const QString& folder, const QStringList& tables,
-                            qint64 recordLimit, Database& into);
+QString readRy3FirstRecords(const QString& folder, const QStringList& tables, qint64 recordLimit,
+                            Database& into);

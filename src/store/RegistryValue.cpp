@@ -53,7 +53,9 @@ QVariant typedValue(const QString& stored) {
 } // namespace
 
 RegistryError::RegistryError(int code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+    : std::runtime_error(message.toStdString())
+    , code_(code)
+    , message_(message) {}
 
 QVariant ReadRegistryValue(const QString& settingsFile, RegistryHive hive, const QString& key,
                            const QString& valueName) {

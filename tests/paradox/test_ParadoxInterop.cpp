@@ -64,7 +64,7 @@ QVariant pxlibValue(pxdoc_t* doc, const pxfield_t& field, char* data) {
         if (PX_get_data_long(doc, data, field.px_flen, &value) <= 0)
             return {};
         return QDate::fromJulianDay(value + julianDayBeforeYearOne)
-                   .toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+            .toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     }
     case pxfNumber:
     case pxfCurrency: {
@@ -95,8 +95,8 @@ void expectSameAsPxlib(const QString& path, const QString& table, Database& db) 
             char* data = record.data() + offset;
             offset += field.px_flen;
             const QVariant ours = rows[r].value(f);
-            const std::string where = table.toStdString() + " record " + std::to_string(r) +
-                                      " field " + field.px_fname;
+            const std::string where =
+                table.toStdString() + " record " + std::to_string(r) + " field " + field.px_fname;
             if (field.px_ftype == pxfMemoBLOb) {
                 const int leader = field.px_flen - 10;
                 quint32 length = 0;

@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString everyType = QStringLiteral(
-    "NAME A20, SMALL S, BIG I, COUNTER +, AMOUNT N, MONEY $, DONE L, BORN D, AT T, "
-    "CHANGED @, SHORTMEMO M10, SHAREDMEMO M10, OWNMEMO M10, PICTURE B10, RAW Y4");
+const QString everyType =
+    QStringLiteral("NAME A20, SMALL S, BIG I, COUNTER +, AMOUNT N, MONEY $, DONE L, BORN D, AT T, "
+                   "CHANGED @, SHORTMEMO M10, SHAREDMEMO M10, OWNMEMO M10, PICTURE B10, RAW Y4");
 
 TEST(ParadoxValues, EveryFieldTypeReadsAsWrittenAndBlankFieldsAsNull) {
     TempDir tmp;
@@ -19,15 +19,13 @@ TEST(ParadoxValues, EveryFieldTypeReadsAsWrittenAndBlankFieldsAsNull) {
     for (int i = 0; i < 600; ++i)
         longMemo += QByteArray::number(i) + ' ';
     const QByteArray picture("\x00\x01\xfe\xff binary after", 18);
-    ParadoxTableSpec spec{everyType,
-                          {{QStringLiteral("Müller"), -12, -100000, 7, 2.5, -3.25, true,
-                            QDate(1850, 3, 4), QTime(13, 14, 15),
-                            QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
-                            QStringLiteral("in record"),
-                            QStringLiteral("forty bytes or so, in a shared block"), longMemo,
-                            picture, QByteArray("\x01\x02\x03\x04")},
-                           {QVariant(), QVariant(), QVariant(), 8, QVariant(), QVariant(),
-                            false}}};
+    ParadoxTableSpec spec{
+        everyType,
+        {{QStringLiteral("Müller"), -12, -100000, 7, 2.5, -3.25, true, QDate(1850, 3, 4),
+          QTime(13, 14, 15), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
+          QStringLiteral("in record"), QStringLiteral("forty bytes or so, in a shared block"),
+          longMemo, picture, QByteArray("\x01\x02\x03\x04")},
+         {QVariant(), QVariant(), QVariant(), 8, QVariant(), QVariant(), false}}};
     ASSERT_EQ(writeParadoxTable(tmp.path(), QStringLiteral("TYPES"), spec), QString());
     Database db;
     openInMemory(db);
@@ -72,17 +70,14 @@ TEST(ParadoxValues, TextIsReadInTheCodePageOfItsTable) {
         int codePage;
         QString text;
     } cases[] = {
-        {437, QStringLiteral("Müller Ñandú ½")},
-        {850, QStringLiteral("Øster Ãlvares")},
-        {1250, QStringLiteral("Dvořák Łódź")},
-        {1251, QStringLiteral("Иванов")},
+        {437, QStringLiteral("Müller Ñandú ½")}, {850, QStringLiteral("Øster Ãlvares")},
+        {1250, QStringLiteral("Dvořák Łódź")},   {1251, QStringLiteral("Иванов")},
         {1252, QStringLiteral("Zoë Œuvre €")},
     };
     for (const auto& c : cases) {
         TempDir tmp;
-        const ParadoxTableSpec spec{QStringLiteral("NAME A30, NOTE M5"),
-                                    {{c.text, c.text + c.text}},
-                                    c.codePage};
+        const ParadoxTableSpec spec{
+            QStringLiteral("NAME A30, NOTE M5"), {{c.text, c.text + c.text}}, c.codePage};
         ASSERT_EQ(writeParadoxTable(tmp.path(), QStringLiteral("CP"), spec), QString());
         Database db;
         openInMemory(db);

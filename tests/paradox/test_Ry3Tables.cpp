@@ -15,8 +15,8 @@
 
 namespace {
 
-const QStringList ry3Tables = {"NAME",   "CHILDREN", "MARRIAGE", "EVENTS",
-                               "EVENTSPL", "CODES",  "TEXT",     "RESEARCH"};
+const QStringList ry3Tables = {"NAME",     "CHILDREN", "MARRIAGE", "EVENTS",
+                               "EVENTSPL", "CODES",    "TEXT",     "RESEARCH"};
 
 QByteArray longNote() {
     QByteArray text;
@@ -31,23 +31,22 @@ QMap<QString, QList<QVariantList>> familyRows() {
     const QDateTime changed(QDate(2003, 5, 6), QTime(7, 8, 9));
     return {
         {"NAME",
-         {{1, 1, "Smith", "John", "Henry", QVariant(), QVariant(), "M", 0, "18500101",
-           "19100202", true},
+         {{1, 1, "Smith", "John", "Henry", QVariant(), QVariant(), "M", 0, "18500101", "19100202",
+           true},
           {2, 2, "Jones", "Mary", QVariant(), QVariant(), QVariant(), "F", 0, "18520303",
            QVariant(), true},
-          {3, 3, "Smith", "Tom", QVariant(), QVariant(), QVariant(), "M", 0, "18800404",
-           QVariant(), false},
+          {3, 3, "Smith", "Tom", QVariant(), QVariant(), QVariant(), "M", 0, "18800404", QVariant(),
+           false},
           {4, 1, "Smyth", "John", QVariant(), QVariant(), QVariant(), "M", 1, QVariant(),
            QVariant(), true},
           {5, 5, "Brown", "Peter", QVariant(), QVariant(), QVariant(), "M", 0, QVariant(),
            QVariant(), true},
-          {6, 6, "Brown", "Ann", QVariant(), QVariant(), QVariant(), "F", 0, QVariant(),
-           QVariant(), false}}},
+          {6, 6, "Brown", "Ann", QVariant(), QVariant(), QVariant(), "F", 0, QVariant(), QVariant(),
+           false}}},
         {"CHILDREN", {{3, 1, 2, 10}, {6, 5, 2, 11}}},
         {"MARRIAGE", {{10, 1, 2}, {11, 5, 2}}},
         {"EVENTS",
-         {{1, "BIRT", "18500101", "1", 7, "England", "Kent", "Dover", "High Street 1",
-           "Birth"}}},
+         {{1, "BIRT", "18500101", "1", 7, "England", "Kent", "Dover", "High Street 1", "Birth"}}},
         {"EVENTSPL", {{1, 1}}},
         {"CODES", {{"EV", "BIRT", "Birth", "Y"}}},
         {"TEXT",
@@ -86,10 +85,10 @@ TEST(Ry3Tables, AFamilyFolderIsCopiedWholeAndAnswersTheProgramsQueries) {
               QList<QVariantList>({{2, 1, 10}, {2, 5, 11}}));
     EXPECT_EQ(rowsOf(db, "SELECT WEDKEY AS MRIN, PERSONREF\nFROM CHILDREN \nWHERE WEDKEY = 11"),
               QList<QVariantList>({{11, 6}}));
-    EXPECT_EQ(rowsOf(db, "SELECT TEXTTYPE, CHG_DATE, TEXT FROM TEXT ORDER BY TEXTREF"),
-              QList<QVariantList>({{"e", "2003-05-06 07:08:09",
-                                    "A will of forty bytes, or so it is."},
-                                   {"n", "2003-05-06 07:08:09", QString::fromLatin1(longNote())}}));
+    EXPECT_EQ(
+        rowsOf(db, "SELECT TEXTTYPE, CHG_DATE, TEXT FROM TEXT ORDER BY TEXTREF"),
+        QList<QVariantList>({{"e", "2003-05-06 07:08:09", "A will of forty bytes, or so it is."},
+                             {"n", "2003-05-06 07:08:09", QString::fromLatin1(longNote())}}));
     EXPECT_EQ(rowsOf(db, "SELECT DESCR FROM EVENTS JOIN CODES USING (DESCR)").size(), 1);
 }
 
@@ -174,19 +173,19 @@ TEST(Ry3Tables, BadInputIsAClearMessageAnEmptyCopyAndAnUntouchedFolder) {
          "The memo file TEXT.MB of the table TEXT.DB is missing"},
         {"memo file cut short", [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 9000, {}); },
          "runs past the end"},
-        {"memo file without header", [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 100, {}); },
-         "header block"},
+        {"memo file without header",
+         [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 100, {}); }, "header block"},
         {"slot outside its block",
          [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096 + 12, "\xff"); },
          "lies outside the block"},
         {"slot of another length",
          [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096 + 13, "\x7f"); },
          "holds 2019 bytes where its record says 35"},
-        {"empty slot", [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096 + 13, QByteArray(1, '\0')); },
+        {"empty slot",
+         [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096 + 13, QByteArray(1, '\0')); },
          "empty slot"},
         {"pointer to a free block",
-         [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096, "\x04"); },
-         "holds no value"},
+         [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 4096, "\x04"); }, "holds no value"},
         {"length past the end",
          [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 8192 + 1, QByteArray(2, '\0')); },
          "runs past the end of its blocks"},
@@ -214,11 +213,9 @@ TEST(Ry3Tables, BadInputIsAClearMessageAnEmptyCopyAndAnUntouchedFolder) {
          [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x5C, "\x78\x56\x34\x12"); },
          "protected by a password"},
         {"unknown code page",
-         [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x6A, "\xa4\x03"); },
-         "code page 932"},
+         [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x6A, "\xa4\x03"); }, "code page 932"},
         {"field list past the header",
-         [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x21, "\xff\x00"); },
-         "damaged"},
+         [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x21, "\xff\x00"); }, "damaged"},
     };
     for (const auto& c : cases) {
         TempDir tmp;
