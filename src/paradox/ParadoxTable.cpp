@@ -228,7 +228,7 @@ ParadoxTable::ParadoxTable(const QString& path)
 }
 
 void ParadoxTable::readHeader() {
-    header_ = readBytes(0, std::min<qint64>(fileSize_, commonHeaderSize), "its header");
+    header_ = readBytes(0, commonHeaderSize, "its header");
     const char* h = header_.constData();
     const char fileType = h[fileTypeAt];
     if (fileType != KeyedTable && fileType != UnkeyedTable)

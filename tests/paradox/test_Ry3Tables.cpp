@@ -193,7 +193,9 @@ TEST(Ry3Tables, BadInputIsAClearMessageAnEmptyCopyAndAnUntouchedFolder) {
          [](const TempDir& t) { patch(t.filePath("TEXT.MB"), 8192 + 3, "\xf0\xff\xff\xff"); },
          "where its record says 5"},
         {"table cut short", [](const TempDir& t) { patch(t.filePath("NAME.DB"), 0x40, {}); },
-         "damaged"},
+         "its header is cut short"},
+        {"table of a few bytes", [](const TempDir& t) { patch(t.filePath("NAME.DB"), 3, {}); },
+         "its header is cut short"},
         {"data blocks in a circle",
          [](const TempDir& t) {
              patch(t.filePath("NAME.DB"), headerSize(t.filePath("NAME.DB")), "\x01\x00");
