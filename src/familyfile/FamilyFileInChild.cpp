@@ -51,8 +51,8 @@ QString readFamilyFileInChild(const QString& helper, const QString& kind, const 
                               const QStringList& tables, Database& into,
                               const ChildLimits& limits) {
     const QFileInfo file(familyFile);
-    if (!file.isFile())
-        return cannotRead(familyFile, tr("There is no such file: check the path in the "
+    if (!file.exists())
+        return cannotRead(familyFile, tr("There is no such file or folder: check the path in the "
                                          "Notebook's preferences."));
     QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -72,4 +72,8 @@ QString readFamilyFileInChild(const QString& helper, const QString& kind, const 
 QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables, Database& into) {
     return readFamilyFileInChild(familyFileHelper(), QStringLiteral("legacy"), familyFile, tables,
                                  into);
+}
+
+QString readRy3FamilyFolder(const QString& folder, const QStringList& tables, Database& into) {
+    return readFamilyFileInChild(familyFileHelper(), QStringLiteral("ry3"), folder, tables, into);
 }

@@ -10,9 +10,9 @@ class Database;
 // Family files are read by a helper program beside Pelmar, so that a hostile or damaged file can
 // crash or stall only the helper. Its command line is
 //     pelmar-familyfile KIND FAMILY_FILE OUTPUT_DATABASE TABLE...
-// where KIND names the format ("legacy"). It copies the named tables into a new SQLite file at
-// OUTPUT_DATABASE and exits 0, or writes a message for the user on its standard output and
-// exits 1.
+// where KIND names the format ("legacy", "ry3"; FAMILY_FILE is a folder for "ry3"). It copies the
+// named tables into a new SQLite file at OUTPUT_DATABASE and exits 0, or writes a message for the
+// user on its standard output and exits 1.
 inline const QString familyFileHelperName = QStringLiteral("pelmar-familyfile");
 
 // The helper program beside the running program.
@@ -27,3 +27,6 @@ QString readFamilyFileInChild(const QString& helper, const QString& kind, const 
 
 // The FamilyFileReader of Legacy Family Tree files (Access 2000 format databases).
 QString readLegacyFamilyFile(const QString& familyFile, const QStringList& tables, Database& into);
+
+// The FamilyFileReader of Relatively Yours 3 family folders (Paradox tables).
+QString readRy3FamilyFolder(const QString& folder, const QStringList& tables, Database& into);

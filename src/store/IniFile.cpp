@@ -82,6 +82,11 @@ QString IniFile::value(const QString& section, const QString& key) const {
     return lines_[k].mid(lines_[k].indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    const int s = findSection(section);
+    return s >= 0 && findKey(s, key) >= 0;
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const QString line = key + QLatin1Char('=') + value;
     int s = findSection(section);

@@ -18,6 +18,8 @@ public:
 
     // Section and key names compare case-insensitively, as on the platform the format comes from.
     QString value(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const { return findSection(section) >= 0; }
+    bool hasKey(const QString& section, const QString& key) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -3,6 +3,7 @@
 // them. See familyfile/FamilyFileInChild.h for its command line.
 
 #include "JetTables.h"
+#include "paradox/Ry3Tables.h"
 
 #include "store/Sqlite.h"
 
@@ -24,6 +25,7 @@ using TableCopier = std::function<QString(const QString&, const QStringList&, Da
 const std::map<QString, TableCopier>& copiers() {
     static const std::map<QString, TableCopier> kinds{
         {QStringLiteral("legacy"), copyJetTables},
+        {QStringLiteral("ry3"), readRy3Tables},
     };
     return kinds;
 }
