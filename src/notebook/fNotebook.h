@@ -178,6 +178,9 @@ private:
     // Runs a Notebook-wide list's query for the open Notebook and shows it.
     void showRecordList(ListPage* list, int view);
     void chooseListNote(const Dataset& list);
+    // Puts the open Notebook's Family File browser on the Family File page, in place of the
+    // one shown there.
+    void showFamilyFileBrowser();
 
     AppState& state_;
     Tdm& dm_;
@@ -194,4 +197,6 @@ private:
     QMenu *pnNoteMenu, *mbAdditional;
     SubRecordPage *personsPage_, *correspondencePage_, *researchPage_, *documentsPage_;
     ListPage *gViewDocuments, *gViewCorrespondence, *gViewResearch, *gViewPerson;
+    QWidget* tsFamilyFile;
+    QWidget* familyBrowser_ = nullptr;
 };
