@@ -162,9 +162,10 @@ void TdmLegacy::ConnectLegacyFile(bool connect) {
     try {
         openList();
     } catch (const SqlError& error) {
-        file_.clear();
-        warnInaccessible(QStringLiteral("The family file lacks what the person list needs (%1).")
-                             .arg(error.message()));
+        listRefused(error.message());
+        return;
+    } catch (const DatasetError& error) {
+        listRefused(error.message());
         return;
     }
     Q_EMIT connectionChanged();
@@ -177,6 +178,13 @@ bool TdmLegacy::readFamilyFile() {
     if (problem)
         warnInaccessible(*problem);
     return !problem;
+}
+
+void TdmLegacy::listRefused(const QString& reason) {
+    ado_control->close();
+    file_.clear();
+    warnInaccessible(
+        QStringLiteral("The family file lacks what the person list needs (%1).").arg(reason));
 }
 
 void TdmLegacy::warnInaccessible(const QString& reason) {
@@ -208,8 +216,9 @@ void TdmLegacy::OpenLegacyDatasets() {
         dataset->open();
 }
 
+// Details close before their masters, which would otherwise make them read again.
 void TdmLegacy::CloseLegacyDatasets() {
-    for (Dataset* dataset : detailQueries() + detailTables())
+    for (Dataset* dataset : {ado_cr, ado_mw, ado_ev, ado_parents, ado_todo, ado_lr, ado_ir})
         dataset->close();
 }
 

@@ -54,6 +54,8 @@ private:
     void buildDatasets();
     bool readFamilyFile();
     void warnInaccessible(const QString& reason);
+    // The copy lacks a table or column the list needs: forgotten, with the warning.
+    void listRefused(const QString& reason);
     void locatePerson(qint64 id);
     QList<Dataset*> detailTables() const;
     QList<Dataset*> detailQueries() const;

@@ -4,6 +4,7 @@
 #include "familybrowser/fLegacyDetail.h"
 #include "store/AppState.h"
 #include "store/Dataset.h"
+#include "store/DatasetModel.h"
 #include "support/ScriptedInteraction.h"
 #include "support/TempDir.h"
 #include "widgets/DataGrid.h"
@@ -124,7 +125,7 @@ TEST_F(LegacyDataTest, AFileThatCannotBeReadIsAWarningAndAnEmptyList) {
              .layout("tblIR", "ID INTEGER, IDIR INTEGER, Surname TEXT, GivenName TEXT")
              .person(1, 1, "Smith", "John")
              .reader(),
-         "BirthD"},
+         "has no column"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

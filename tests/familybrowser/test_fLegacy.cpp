@@ -2,6 +2,7 @@
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
 #include "store/Dataset.h"
+#include "store/DatasetModel.h"
 #include "store/datamod.h"
 #include "support/DataDirectoryFixture.h"
 #include "ui/MessageBoxes.h"
@@ -41,8 +42,9 @@ protected:
         dm.TablesNB(Tdm::Tables::Open);
         notes().setFilter(Filter::equals(QStringLiteral("NBID"), notebook));
         notes().setFiltered(true);
-        if (item)
+        if (item) {
             ASSERT_TRUE(notes().locate(QStringLiteral("Item"), item));
+        }
     }
 
     void focus(qint64 id) { ASSERT_TRUE(list().locate(QStringLiteral("ID"), id)); }
