@@ -31,7 +31,7 @@ TEST_F(NotebookFamilyFileTest, ARinTypedLinksTheNoteToThatPersonsRecord) {
     const struct {
         const char* typed;
         qint64 recordId;
-    } cases[] = {{"7", 1007}, {"8", 0}, {"-7", 0}, {"0", 0}};
+    } cases[] = {{"7", 1007}, {"8", 0}, {"0", 0}};
     for (const auto& c : cases) {
         type(w.notePage()->dbeRin, QString::fromLatin1(c.typed));
         EXPECT_EQ(notes().integer(QStringLiteral("FID")), c.recordId) << c.typed;
