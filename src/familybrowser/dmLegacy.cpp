@@ -13,15 +13,17 @@
 namespace {
 
 // Each marriage twice, once for each partner, naming the other; a marriage whose place is not
-// among the locations is left out.
+// among the locations is left out. Written as the distinct rows of UNION ALL rather than as
+// UNION, so that the person's condition reaches both halves and their indexes.
 const char* const spousesSql =
+    "SELECT DISTINCT * FROM ("
     "SELECT tblMR.IDMR, tblMR.IDIRHusb AS IDIR, tblMR.WifeSurname AS Surname, "
     "tblMR.WifeGivenName AS GivenName, tblMR.MarD AS MDate, tblLR.Location AS Location "
     "FROM tblMR INNER JOIN tblLR ON tblMR.IDLRMar = tblLR.IDLR "
-    "UNION "
+    "UNION ALL "
     "SELECT tblMR.IDMR, tblMR.IDIRWife AS IDIR, tblMR.HusbSurname AS Surname, "
     "tblMR.HusbGivenName AS GivenName, tblMR.MarD AS MDate, tblLR.Location AS Location "
-    "FROM tblMR INNER JOIN tblLR ON tblMR.IDLRMar = tblLR.IDLR";
+    "FROM tblMR INNER JOIN tblLR ON tblMR.IDLRMar = tblLR.IDLR)";
 
 const char* const childrenSql =
     "SELECT tblCR.IDMR, tblCR.IDIR, tblIR.Surname, tblIR.GivenName, tblIR.Gender, tblIR.Living, "
