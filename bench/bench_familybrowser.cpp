@@ -4,9 +4,9 @@
 // person's details until the window is painted. Peak memory is reported as peak_rss_mb.
 #include "BenchSupport.h"
 
+#include "familybrowser/LegacyFamilyFile.h"
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
-#include "familybrowser/LegacyFamilyFile.h"
 #include "ui/Interaction.h"
 
 #include <QDialog>
@@ -55,7 +55,8 @@ QString readGeneratedFile(int persons, Database& into) {
         person.reset();
         person
             .bindAll({i, i, surname, given, i % 3, i % 2,
-                      QStringLiteral("00%1%2%3").arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                      QStringLiteral("00%1%2%3")
+                          .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
                           .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                           .arg(1700 + i % 200),
                       1 + i % 500, QStringLiteral("1000001%1").arg(800 + i % 200), 1 + i % 300,
@@ -64,8 +65,9 @@ QString readGeneratedFile(int persons, Database& into) {
         child.reset();
         child.bindAll({family, i}).exec();
         event.reset();
-        event.bindAll({i, QStringLiteral("0000001881"), QStringLiteral("Census of %1").arg(i),
-                       1 + i % 500})
+        event
+            .bindAll({i, QStringLiteral("0000001881"), QStringLiteral("Census of %1").arg(i),
+                      1 + i % 500})
             .exec();
         if (i % marriagesPerPerson == 0) {
             marriage.reset();

@@ -54,22 +54,38 @@ QString legacyDay(const QString& day, const QString& month, const QString& year)
 
 const char* legacyPrefix(QChar code) {
     switch (code.unicode()) {
-    case '0': return "";
-    case '1': return "Abt ";
-    case '2': return "Circa ";
-    case '3': return "Before ";
-    case '4': return "After ";
-    case '5': return "Between ";
-    case '6': return "BC ";
-    case '7': return "AD ";
-    case '8': return "WFT ";
-    case 'g': return "Est ";
-    case 'h': return "Calc ";
-    case 'F': return "From ";
-    case 'T': return "To ";
-    case 's': return "Banns ";
-    case 't': return "Lic ";
-    default: return nullptr;
+    case '0':
+        return "";
+    case '1':
+        return "Abt ";
+    case '2':
+        return "Circa ";
+    case '3':
+        return "Before ";
+    case '4':
+        return "After ";
+    case '5':
+        return "Between ";
+    case '6':
+        return "BC ";
+    case '7':
+        return "AD ";
+    case '8':
+        return "WFT ";
+    case 'g':
+        return "Est ";
+    case 'h':
+        return "Calc ";
+    case 'F':
+        return "From ";
+    case 'T':
+        return "To ";
+    case 's':
+        return "Banns ";
+    case 't':
+        return "Lic ";
+    default:
+        return nullptr;
     }
 }
 
@@ -77,11 +93,16 @@ const char* ry3Prefix(const QString& qualifier) {
     if (qualifier.isEmpty())
         return "";
     switch (qualifier.at(0).unicode()) {
-    case 'a': return "Abt ";
-    case 'c': return "Circa ";
-    case 'b': return "Before ";
-    case 'e': return "Est ";
-    default: return nullptr;
+    case 'a':
+        return "Abt ";
+    case 'c':
+        return "Circa ";
+    case 'b':
+        return "Before ";
+    case 'e':
+        return "Est ";
+    default:
+        return nullptr;
     }
 }
 
@@ -207,7 +228,8 @@ std::span<const DisplayRuleUse> displayRuleUses() {
 
 DisplayRule displayRuleFor(const char* window, const QString& view, const QString& field) {
     for (const DisplayRuleUse& use : ruleUses)
-        if (qstrcmp(window, use.window) == 0 && view.compare(QLatin1String(use.view), Qt::CaseInsensitive) == 0 &&
+        if (qstrcmp(window, use.window) == 0 &&
+            view.compare(QLatin1String(use.view), Qt::CaseInsensitive) == 0 &&
             field.compare(QLatin1String(use.field), Qt::CaseInsensitive) == 0)
             return use.rule;
     return nullptr;
@@ -226,6 +248,6 @@ void displayRuleFunction(sqlite3_context* context, int, sqlite3_value** argument
 
 void addDisplayRuleFunction(Database& db, const char* name, DisplayRule rule) {
     sqlite3_create_function_v2(db.handle(), name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               reinterpret_cast<void*>(rule), displayRuleFunction, nullptr,
-                               nullptr, nullptr);
+                               reinterpret_cast<void*>(rule), displayRuleFunction, nullptr, nullptr,
+                               nullptr);
 }

@@ -52,18 +52,53 @@ void FamilyBrowser::buildActions() {
     using W = FamilyBrowser;
     const char* const* names = spec_.actionNames;
     const ActionSpec specs[] = {
-        {&FilterPersons, names[0], "Apply &Filter", "", {}, nullptr,
-         command(this, &W::FilterPersonsExecute), spec_.category},
-        {&AddtoNoteAction, names[1], "Link the selected person to the current Note", "", {},
-         nullptr, command(this, &W::AddtoNoteExecute), spec_.category},
-        {&AddtoPersonAction, names[2], "Link the selected to Included Persons", "", {}, nullptr,
-         command(this, &W::AddtoPersonExecute), spec_.category},
-        {&CreatePersonAction, names[3],
-         "Create an Included Persons record for the selected person", "", {}, nullptr,
-         command(this, &W::CreatePersonExecute), spec_.category},
-        {&CreateNoteAction, names[4], "Create a Note for the selected person", "", {}, nullptr,
-         command(this, &W::CreateNoteExecute), spec_.category},
-        {&ViewPerson, names[5], "&Details", "", {}, nullptr, command(this, &W::ViewPersonExecute),
+        {&FilterPersons,
+         names[0],
+         "Apply &Filter",
+         "",
+         {},
+         nullptr,
+         command(this, &W::FilterPersonsExecute),
+         spec_.category},
+        {&AddtoNoteAction,
+         names[1],
+         "Link the selected person to the current Note",
+         "",
+         {},
+         nullptr,
+         command(this, &W::AddtoNoteExecute),
+         spec_.category},
+        {&AddtoPersonAction,
+         names[2],
+         "Link the selected to Included Persons",
+         "",
+         {},
+         nullptr,
+         command(this, &W::AddtoPersonExecute),
+         spec_.category},
+        {&CreatePersonAction,
+         names[3],
+         "Create an Included Persons record for the selected person",
+         "",
+         {},
+         nullptr,
+         command(this, &W::CreatePersonExecute),
+         spec_.category},
+        {&CreateNoteAction,
+         names[4],
+         "Create a Note for the selected person",
+         "",
+         {},
+         nullptr,
+         command(this, &W::CreateNoteExecute),
+         spec_.category},
+        {&ViewPerson,
+         names[5],
+         "&Details",
+         "",
+         {},
+         nullptr,
+         command(this, &W::ViewPersonExecute),
          spec_.category},
     };
     makeActions(this, specs);
@@ -85,13 +120,12 @@ QWidget* FamilyBrowser::buildBottomPanel() {
     commands->addWidget(filterButton);
     commands->addWidget(viewButton);
     commands->addSpacing(12);
-    commands->addWidget(commandLink("lblCreatePerson", QStringLiteral("Create as an Included Person"),
-                                    CreatePersonAction));
+    commands->addWidget(commandLink(
+        "lblCreatePerson", QStringLiteral("Create as an Included Person"), CreatePersonAction));
     commands->addWidget(commandLink("lblCreateNote", QStringLiteral("Create a Note for the person"),
                                     CreateNoteAction));
-    commands->addWidget(commandLink("lblAddtoNote",
-                                    QStringLiteral("Link person to the current Note"),
-                                    AddtoNoteAction));
+    commands->addWidget(commandLink(
+        "lblAddtoNote", QStringLiteral("Link person to the current Note"), AddtoNoteAction));
     commands->addStretch();
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlBottom"));

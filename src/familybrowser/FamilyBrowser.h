@@ -15,13 +15,13 @@ class QLabel;
 // What makes one family-file browser: its names, its list's columns and orders, the columns a
 // condition may be put on, and how the focused row becomes a person.
 struct FamilyBrowserSpec {
-    const char* name;        // the window's object name
-    const char* grid;        // the list grid and its view
+    const char* name; // the window's object name
+    const char* grid; // the list grid and its view
     const char* view;
-    const char* ruleWindow;  // the window the display rules name
-    const char* menu;        // the right-click menu
+    const char* ruleWindow; // the window the display rules name
+    const char* menu;       // the right-click menu
     const char* filterEditor;
-    const char* category;    // of the actions
+    const char* category; // of the actions
     const char* hint;
     // The action names, in the order filter, link to Note, link to included person, create
     // included person, create Note, details.

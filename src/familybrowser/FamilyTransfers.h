@@ -8,11 +8,11 @@ class Tdm;
 // The person a family-file browser hands to the Notebook: the identities the Notebook keeps
 // and the name parts, each null part read as empty.
 struct FamilyPerson {
-    qint64 noteRecordId = 0;  // a Note's FID
-    qint64 noteRin = 0;       // a Note's RIN
-    qint64 includedRin = 0;   // an included person's rin
-    QString name;             // SelectedPersonName: the name parts joined, trimmed
-    QString surname;          // as an included person stores them
+    qint64 noteRecordId = 0; // a Note's FID
+    qint64 noteRin = 0;      // a Note's RIN
+    qint64 includedRin = 0;  // an included person's rin
+    QString name;            // SelectedPersonName: the name parts joined, trimmed
+    QString surname;         // as an included person stores them
     QString givenNames;
 };
 

@@ -12,9 +12,9 @@ namespace {
 using Comparison = FilterConditionEditor::Comparison;
 
 const std::pair<Comparison, const char*> comparisons[] = {
-    {Comparison::Equals, "equals"},           {Comparison::NotEquals, "does not equal"},
-    {Comparison::Like, "is like"},            {Comparison::BeginsWith, "begins with"},
-    {Comparison::Contains, "contains"},       {Comparison::Blank, "is blank"},
+    {Comparison::Equals, "equals"},        {Comparison::NotEquals, "does not equal"},
+    {Comparison::Like, "is like"},         {Comparison::BeginsWith, "begins with"},
+    {Comparison::Contains, "contains"},    {Comparison::Blank, "is blank"},
     {Comparison::NotBlank, "is not blank"}};
 
 // A GLOB pattern of folded text in which only '*' is special.
@@ -113,8 +113,8 @@ Filter FilterConditionEditor::filter() const {
         conditions << QLatin1Char('(') + condition.condition + QLatin1Char(')');
         values += condition.values;
     }
-    const QString join = match_->currentIndex() == 0 ? QStringLiteral(" AND ")
-                                                     : QStringLiteral(" OR ");
+    const QString join =
+        match_->currentIndex() == 0 ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
     return {conditions.join(join), values};
 }
 

@@ -33,8 +33,7 @@ void LegacyFamilyFile::clear() {
     openEmpty();
 }
 
-std::optional<QString> LegacyFamilyFile::read(const FamilyFileReader& reader,
-                                              const QString& path) {
+std::optional<QString> LegacyFamilyFile::read(const FamilyFileReader& reader, const QString& path) {
     openEmpty();
     const QString problem = reader(path, tables(), db_);
     if (!problem.isEmpty()) {
@@ -55,7 +54,8 @@ void LegacyFamilyFile::indexPersonDetails() {
     detailsIndexed_ = true;
     createIndexes({"CREATE INDEX ir_id ON tblIR (ID)", "CREATE INDEX mr_id ON tblMR (IDMR)",
                    "CREATE INDEX mr_husband ON tblMR (IDIRHusb)",
-                   "CREATE INDEX mr_wife ON tblMR (IDIRWife)", "CREATE INDEX cr_family ON tblCR (IDMR)",
+                   "CREATE INDEX mr_wife ON tblMR (IDIRWife)",
+                   "CREATE INDEX cr_family ON tblCR (IDMR)",
                    "CREATE INDEX er_person ON tblER (IDIR)", "CREATE INDEX et_id ON tblET (IDET)",
                    "CREATE INDEX lr_id ON tblLR (IDLR)", "CREATE INDEX td_person ON tblTD (IDIR)"});
 }
@@ -72,8 +72,8 @@ void LegacyFamilyFile::createIndexes(std::initializer_list<const char*> statemen
 }
 
 QStringList familyFilePersonHeadings() {
-    return {QStringLiteral("RIN"),  QStringLiteral("Surname"), QStringLiteral("Given names"),
-            QStringLiteral("Gender"), QStringLiteral("Born"),  QStringLiteral("Died"),
+    return {QStringLiteral("RIN"),    QStringLiteral("Surname"), QStringLiteral("Given names"),
+            QStringLiteral("Gender"), QStringLiteral("Born"),    QStringLiteral("Died"),
             QStringLiteral("Buried"), QStringLiteral("Living")};
 }
 
@@ -81,9 +81,9 @@ FamilyFilePersons legacyFamilyFilePersons(const FamilyFileReader& reader, const 
     LegacyFamilyFile file;
     if (std::optional<QString> problem = file.read(reader, path))
         return {problem, {}};
-    const DisplayRule rules[] = {nullptr,           nullptr,          nullptr,
-                                 FormatLegacyGender, FormatLegacyDate, FormatLegacyDate,
-                                 FormatLegacyDate,  FormatLegacyLiving};
+    const DisplayRule rules[] = {
+        nullptr,          nullptr,          nullptr,          FormatLegacyGender,
+        FormatLegacyDate, FormatLegacyDate, FormatLegacyDate, FormatLegacyLiving};
     FamilyFilePersons persons;
     try {
         Statement list = file.database().prepare(QStringLiteral(
@@ -98,9 +98,9 @@ FamilyFilePersons legacyFamilyFilePersons(const FamilyFileReader& reader, const 
             persons.rows.push_back(row);
         }
     } catch (const SqlError& error) {
-        return {QStringLiteral("The family file's person list cannot be read: %1")
-                    .arg(error.message()),
-                {}};
+        return {
+            QStringLiteral("The family file's person list cannot be read: %1").arg(error.message()),
+            {}};
     }
     return persons;
 }

@@ -46,7 +46,8 @@ std::vector<FieldDef> columns(std::initializer_list<const char*> names) {
 }
 
 FieldDef locationOf(const char* name, const char* locationId) {
-    return {QString::fromLatin1(name), {},
+    return {QString::fromLatin1(name),
+            {},
             Field::Lookup{QStringLiteral("tblLR"), QStringLiteral("IDLR"),
                           QStringLiteral("Location"), QString::fromLatin1(locationId)}};
 }
@@ -94,12 +95,12 @@ void TdmLegacy::buildDatasets() {
     ado_control->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     ado_ir = table(db, "ado_ir", "tblIR", this);
-    std::vector<FieldDef> person =
-        columns({"ID", "IDIR", "Surname", "GivenName", "SoundsLike", "Prefix", "Title", "Gender",
-                 "Living", "BirthD", "IDLRBirth", "BirthNote", "ChrisD", "IDLRChris",
-                 "ChrisNote", "DeathD", "IDLRDeath", "DeathNote", "DeathCause", "BuriedD",
-                 "IDLRBuried", "BuriedNote", "IDMRParents", "UserRef", "NeverMarried", "Notes",
-                 "References", "Medical"});
+    std::vector<FieldDef> person = columns(
+        {"ID",           "IDIR",      "Surname",    "GivenName",  "SoundsLike",  "Prefix",
+         "Title",        "Gender",    "Living",     "BirthD",     "IDLRBirth",   "BirthNote",
+         "ChrisD",       "IDLRChris", "ChrisNote",  "DeathD",     "IDLRDeath",   "DeathNote",
+         "DeathCause",   "BuriedD",   "IDLRBuried", "BuriedNote", "IDMRParents", "UserRef",
+         "NeverMarried", "Notes",     "References", "Medical"});
     for (const FieldDef& location :
          {locationOf("BirthLoc", "IDLRBirth"), locationOf("ChrisLoc", "IDLRChris"),
           locationOf("DeathLoc", "IDLRDeath"), locationOf("BuriedLoc", "IDLRBuried")})

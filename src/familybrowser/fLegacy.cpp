@@ -51,8 +51,9 @@ FamilyBrowserSpec legacySpec() {
 } // namespace
 
 TfmLegacy::TfmLegacy(TdmLegacy& dmLegacy, Tdm& dm, AppState& state, QWidget* parent)
-    : FamilyBrowser(legacySpec(), dmLegacy.ado_control, dm, state,
-                    [&dmLegacy](qint64 id) { dmLegacy.ShowLegacyPerson(id); }, parent)
+    : FamilyBrowser(
+          legacySpec(), dmLegacy.ado_control, dm, state,
+          [&dmLegacy](qint64 id) { dmLegacy.ShowLegacyPerson(id); }, parent)
     , dmLegacy_(dmLegacy) {
     // A newly read file opens filtered by its base condition again.
     connect(&dmLegacy_, &TdmLegacy::connectionChanged, this,

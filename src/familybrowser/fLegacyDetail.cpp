@@ -57,8 +57,8 @@ TfmLegacyDetail::TfmLegacyDetail(TdmLegacy& dm, QWidget* parent)
     pcLegacy->addTab(buildToDoPage(), QStringLiteral("To Do Items"));
     edResearchNotes =
         addNotesPage("edResearchNotes", QStringLiteral("Research Notes"), QStringLiteral("Notes"));
-    edReference =
-        addNotesPage("edReference", QStringLiteral("Reference Notes"), QStringLiteral("References"));
+    edReference = addNotesPage("edReference", QStringLiteral("Reference Notes"),
+                               QStringLiteral("References"));
     edMedical =
         addNotesPage("edMedical", QStringLiteral("Medical Notes"), QStringLiteral("Medical"));
 
@@ -187,9 +187,9 @@ QWidget* TfmLegacyDetail::buildToDoPage() {
     vgToDo = makePropertyGrid("vgToDo", dm_.ado_todo);
     PropertyCategory* items = vgToDo->addCategory(QStringLiteral("To Do Items"));
     const std::pair<const char*, const char*> rows[] = {
-        {"ToDoName", "Name"},    {"Status", "Status"},      {"ToDoType", "Type"},
-        {"OpenedD", "Opened"},   {"ClosedD", "Closed"},     {"Priority", "Priority"},
-        {"Desc", "Description"}, {"Results", "Results"},    {"FilingRef", "FilingRef"}};
+        {"ToDoName", "Name"},    {"Status", "Status"},   {"ToDoType", "Type"},
+        {"OpenedD", "Opened"},   {"ClosedD", "Closed"},  {"Priority", "Priority"},
+        {"Desc", "Description"}, {"Results", "Results"}, {"FilingRef", "FilingRef"}};
     for (const auto& [field, caption] : rows)
         items->addRow(QString::fromLatin1(field), QString::fromLatin1(caption),
                       shownByRule(detailWindow, "vgToDo", field));

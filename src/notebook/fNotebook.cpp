@@ -20,12 +20,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QVBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 
 namespace {
 

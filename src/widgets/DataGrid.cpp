@@ -517,8 +517,7 @@ void DataGrid::setupColumns() {
     applyColumnState();
 }
 
-void DataGrid::setDisplayText(const QString& field,
-                              std::function<QString(const QVariant&)> text) {
+void DataGrid::setDisplayText(const QString& field, std::function<QString(const QVariant&)> text) {
     displayTexts_.insert(folded(field), std::move(text));
     view_->viewport()->update();
 }

@@ -21,7 +21,8 @@ public:
     LegacyFixture() {
         layouts_ = {
             {"tblIR",
-             "ID INTEGER, IDIR INTEGER, Surname TEXT, GivenName TEXT, SoundsLike TEXT, Prefix TEXT, "
+             "ID INTEGER, IDIR INTEGER, Surname TEXT, GivenName TEXT, SoundsLike TEXT, Prefix "
+             "TEXT, "
              "Title TEXT, Gender INTEGER, Living INTEGER, BirthD TEXT, IDLRBirth INTEGER, "
              "BirthNote TEXT, ChrisD TEXT, IDLRChris INTEGER, ChrisNote TEXT, DeathD TEXT, "
              "IDLRDeath INTEGER, DeathNote TEXT, DeathCause TEXT, BuriedD TEXT, IDLRBuried "

@@ -27,32 +27,59 @@ LegacyFixture smithFamily() {
     file.add("tblLR", {{"IDLR", 1}, {"Location", "Leeds"}})
         .add("tblLR", {{"IDLR", 2}, {"Location", "York"}})
         .person(10, 1, "Smith", "John",
-                {{"Gender", 0}, {"Living", 1}, {"BirthD", "0012031900000000"}, {"IDLRBirth", 2},
-                 {"DeathD", "1000001960"}, {"IDMRParents", 1}, {"Notes", "Research on John"},
-                 {"References", "Parish register"}, {"Medical", "Gout"}})
+                {{"Gender", 0},
+                 {"Living", 1},
+                 {"BirthD", "0012031900000000"},
+                 {"IDLRBirth", 2},
+                 {"DeathD", "1000001960"},
+                 {"IDMRParents", 1},
+                 {"Notes", "Research on John"},
+                 {"References", "Parish register"},
+                 {"Medical", "Gout"}})
         .person(11, 2, "Smith", "Mary", {{"Gender", 1}, {"BirthD", "3000001902"}})
         .person(12, 3, "Smith", "Anne", {{"Gender", 1}, {"IDMRParents", 2}})
         .person(13, 4, "Smith", "Tom", {{"Gender", 0}, {"IDMRParents", 2}})
         .person(14, 0, "Hidden", "Nobody")
         .person(15, 5, "Brown", "Alice", {{"IDMRParents", 0}})
         .person(16, 6, QVariant(), QVariant())
-        .add("tblMR", {{"IDMR", 1}, {"IDIRHusb", 7}, {"IDIRWife", 8}, {"HusbSurname", "Smith"},
-                       {"HusbGivenName", "George"}, {"WifeSurname", "Jones"},
-                       {"WifeGivenName", "Ellen"}, {"IDLRMar", 1}})
-        .add("tblMR", {{"IDMR", 2}, {"IDIRHusb", 1}, {"IDIRWife", 2}, {"HusbSurname", "Smith"},
-                       {"HusbGivenName", "John"}, {"WifeSurname", "Smith"},
-                       {"WifeGivenName", "Mary"}, {"MarD", "0005061925"}, {"IDLRMar", 1}})
+        .add("tblMR", {{"IDMR", 1},
+                       {"IDIRHusb", 7},
+                       {"IDIRWife", 8},
+                       {"HusbSurname", "Smith"},
+                       {"HusbGivenName", "George"},
+                       {"WifeSurname", "Jones"},
+                       {"WifeGivenName", "Ellen"},
+                       {"IDLRMar", 1}})
+        .add("tblMR", {{"IDMR", 2},
+                       {"IDIRHusb", 1},
+                       {"IDIRWife", 2},
+                       {"HusbSurname", "Smith"},
+                       {"HusbGivenName", "John"},
+                       {"WifeSurname", "Smith"},
+                       {"WifeGivenName", "Mary"},
+                       {"MarD", "0005061925"},
+                       {"IDLRMar", 1}})
         // A second marriage of John whose place is not among the locations.
-        .add("tblMR", {{"IDMR", 3}, {"IDIRHusb", 1}, {"IDIRWife", 9}, {"WifeSurname", "Lost"},
+        .add("tblMR", {{"IDMR", 3},
+                       {"IDIRHusb", 1},
+                       {"IDIRWife", 9},
+                       {"WifeSurname", "Lost"},
                        {"IDLRMar", 99}})
         .add("tblCR", {{"IDMR", 2}, {"IDIR", 4}})
         .add("tblCR", {{"IDMR", 2}, {"IDIR", 3}})
         .add("tblET", {{"IDET", 1}, {"EventType", "Census"}})
-        .add("tblER", {{"IDIR", 1}, {"EventD", "0000001911"}, {"IDET", 1}, {"Desc", "Lodger"},
+        .add("tblER", {{"IDIR", 1},
+                       {"EventD", "0000001911"},
+                       {"IDET", 1},
+                       {"Desc", "Lodger"},
                        {"IDLREvent", 2}})
         .add("tblER", {{"IDIR", 1}, {"EventD", "0000001921"}, {"IDET", 1}, {"IDLREvent", 42}})
-        .add("tblTD", {{"IDIR", 1}, {"ToDoName", "Find will"}, {"Status", 2}, {"ToDoType", 1},
-                       {"OpenedD", "0001021990"}, {"Priority", 2}});
+        .add("tblTD", {{"IDIR", 1},
+                       {"ToDoName", "Find will"},
+                       {"Status", 2},
+                       {"ToDoType", 1},
+                       {"OpenedD", "0001021990"},
+                       {"Priority", 2}});
     return file;
 }
 

@@ -25,7 +25,9 @@ protected:
         state.FamilyFilePath = file.fileName();
         state.FamilyFileType = 1;
         LegacyFixture family;
-        family.person(20, 7, "O'Brien", "Seán", {{"Gender", 0}, {"Living", 1}, {"BirthD", "0012031900"}})
+        family
+            .person(20, 7, "O'Brien", "Seán",
+                    {{"Gender", 0}, {"Living", 1}, {"BirthD", "0012031900"}})
             .person(21, 8, "Smith", QVariant(), {{"Gender", 1}, {"BirthD", "0012031888"}})
             .person(22, 0, "Zero", "Rin", {{"Gender", 1}})
             .person(23, 9, QVariant(), QVariant())
@@ -152,8 +154,8 @@ TEST_F(LegacyBrowserTest, TheListShowsItsCodesThroughTheDisplayRules) {
     QStringList menu;
     for (QAction* action : browser->list()->menu()->actions())
         menu << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    EXPECT_EQ(menu, QStringList({"-", "CreateNote", "AddtoNote", "-", "CreatePerson",
-                                 "AddtoPerson", "-", "ViewPerson"}));
+    EXPECT_EQ(menu, QStringList({"-", "CreateNote", "AddtoNote", "-", "CreatePerson", "AddtoPerson",
+                                 "-", "ViewPerson"}));
     EXPECT_FALSE(browser->AddtoPersonAction->isVisible());
 }
 

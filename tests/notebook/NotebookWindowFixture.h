@@ -2,12 +2,12 @@
 
 #include "notebook/FileNumbering.h"
 #include "notebook/NotebookHost.h"
-#include "widgets/DetailWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
 #include "support/DataDirectoryFixture.h"
 #include "support/Typing.h"
+#include "widgets/DetailWindow.h"
 
 #include <QLineEdit>
 #include <QTest>
