@@ -5,12 +5,12 @@
 #include "BenchSupport.h"
 
 #include "familybrowser/LegacyFamilyFile.h"
+#include "familybrowser/LegacyFixture.h"
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
 #include "ui/Interaction.h"
 
 #include <QDialog>
-#include <QFile>
 
 #include <sys/resource.h>
 
@@ -87,12 +87,7 @@ QString readGeneratedFile(int persons, Database& into) {
 }
 
 struct LargeFamilyFile {
-    LargeFamilyFile() {
-        QFile file(dir.filePath(QStringLiteral("family.fdb")));
-        file.open(QIODevice::WriteOnly);
-        state.FamilyFilePath = file.fileName();
-        state.FamilyFileType = 1;
-    }
+    LargeFamilyFile() { linkLegacyFile(state, dir.filePath(QStringLiteral("family.fdb"))); }
     FamilyFileReader reader() const {
         return [persons = persons](const QString&, const QStringList&, Database& into) {
             return readGeneratedFile(persons, into);

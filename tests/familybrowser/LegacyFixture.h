@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/AppState.h"
 #include "store/FamilyFileReader.h"
 #include "store/Sqlite.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -103,4 +105,14 @@ private:
 // A reader that cannot read the file, as when the file is damaged or the reading gave up.
 inline FamilyFileReader failingReader(const QString& message) {
     return [message](const QString&, const QStringList&, Database&) { return message; };
+}
+
+// Links the state's Notebook to a Legacy family file at `path`, which is made (empty) so that
+// the program finds a file there; the fixture's reader gives its contents. False when it cannot
+// be made.
+inline bool linkLegacyFile(AppState& state, const QString& path) {
+    QFile file(path);
+    state.FamilyFilePath = path;
+    state.FamilyFileType = 1;
+    return file.open(QIODevice::WriteOnly);
 }

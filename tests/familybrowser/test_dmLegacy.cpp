@@ -10,7 +10,6 @@
 #include "widgets/DataGrid.h"
 #include "widgets/PropertyGrid.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,10 +85,7 @@ LegacyFixture smithFamily() {
 class LegacyDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile file(dir.filePath(QStringLiteral("family.fdb")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        state.FamilyFilePath = file.fileName();
-        state.FamilyFileType = 1;
+        ASSERT_TRUE(linkLegacyFile(state, dir.filePath(QStringLiteral("family.fdb"))));
     }
 
     std::unique_ptr<TdmLegacy> connect(const FamilyFileReader& reader) {

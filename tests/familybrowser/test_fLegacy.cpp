@@ -20,10 +20,7 @@ using Comparison = FilterConditionEditor::Comparison;
 class LegacyBrowserTest : public DataDirectoryFixture {
 protected:
     void SetUp() override {
-        QFile file(dir.filePath(QStringLiteral("family.fdb")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        state.FamilyFilePath = file.fileName();
-        state.FamilyFileType = 1;
+        ASSERT_TRUE(linkLegacyFile(state, dir.filePath(QStringLiteral("family.fdb"))));
         LegacyFixture family;
         family
             .person(20, 7, "O'Brien", "Seán",
