@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +41,8 @@ FamilyBrowser::FamilyBrowser(FamilyBrowserSpec spec, Dataset* list, Tdm& dm, App
                                       CreatePersonAction, AddtoPersonAction, nullptr},
                           .viewAction = ViewPerson});
     list_->setHeaderOrders(spec_.headerOrders);
+    // The columns share the width of the page between them.
+    list_->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     list_->setGroupBoxVisible(false);
     showByRules(*list_, spec_.ruleWindow);
     list_->applySettings(state_.SystemSettings);

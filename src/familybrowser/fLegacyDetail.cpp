@@ -85,7 +85,7 @@ TfmLegacyDetail::TfmLegacyDetail(TdmLegacy& dm, QWidget* parent)
     readNotes();
     pcLegacy->setCurrentIndex(0);
     pageChanged(0);
-    resize(640, 520);
+    resize(820, 600);
 }
 
 TfmLegacyDetail::~TfmLegacyDetail() {
