@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 
 #include "addressbook/AddressSearch.h"
+#include "familybrowser/LegacyFamilyFile.h"
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
 #include "notebook/NotebookTransfer.h"
 #include "shell/DataDirectoryChoice.h"
+#include "familyfile/FamilyFileInChild.h"
 #include "shell/NotebookOperations.h"
 #include "sources/SourceSearch.h"
 #include "store/AppState.h"
@@ -650,6 +652,31 @@ int runRepair(AppState& state, const QStringList& arguments) {
     });
 }
 
+// Reads the family file only; the data directory is not touched.
+int runFamilyFilePersons(AppState&, const QStringList& arguments) {
+    const QString command = QStringLiteral("familyfile-persons");
+    if (arguments.size() != 1) {
+        printError(QStringLiteral("%1 needs one FILE. Usage: pelmar %1 FILE").arg(command));
+        return 2;
+    }
+    const QString file = arguments.first();
+    if (!QFileInfo(file).isFile()) {
+        printError(QStringLiteral("There is no family file %1: give the path of a Legacy Family "
+                                  "Tree file (.fdb).")
+                       .arg(file));
+        return 1;
+    }
+    const FamilyFilePersons persons = legacyFamilyFilePersons(readLegacyFamilyFile, file);
+    if (persons.problem) {
+        printError(*persons.problem);
+        return 1;
+    }
+    printRecord(familyFilePersonHeadings());
+    for (const QStringList& person : persons.rows)
+        printRecord(person);
+    return 0;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -769,6 +796,12 @@ const std::vector<Command>& commands() {
                         "directory, skipping what is there already; print the rows added to "
                         "each table, separated by a tab. All or nothing."),
          runConvertV3},
+        {QStringLiteral("familyfile-persons"), QStringLiteral("FILE"),
+         QStringLiteral("Print the persons of the Legacy Family Tree file FILE as the Family "
+                        "File page lists them (persons with a RIN, by surname and given name): "
+                        "RIN, surname, given names, gender, born, died, buried and living, "
+                        "separated by a tab, after a line of headings. The file is only read."),
+         runFamilyFilePersons},
     };
     return all;
 }

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QDialog;
+class QWidget;
 
 // What the Notebook window asks of the main window that shows it.
 class NotebookHost {
@@ -25,4 +28,16 @@ public:
     virtual void openLink(const QString& link) = 0;
     // Shows a window modally with its mode number; the window's result.
     virtual int showModal(QDialog& window, int mode) = 0;
+
+    // The browser of the open Notebook's Family File, for the Family File page; null when the
+    // Notebook has none.
+    virtual QWidget* createFamilyFileBrowser() { return nullptr; }
+    // Shows the Family File person with this record id (a Note's FID, an included person's
+    // IID) in the person's details.
+    virtual void showFamilyFilePerson(qint64 /*recordId*/) {}
+    // The record id of the Family File person with this RIN, 0 when none has it; nothing when
+    // the RIN is not positive.
+    virtual std::optional<qint64> resolveFamilyRin(qint64 rin) {
+        return rin > 0 ? std::optional<qint64>(0) : std::nullopt;
+    }
 };

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -156,10 +157,11 @@ void TfmNotebook::buildToolBar() {
 void TfmNotebook::buildPages() {
     buildNoteLists();
     addPage([this] { return BuiltPage{buildNotePage(), gNotesAll}; }, QString());
-    // The Family File page has no content of its own yet and shows the header only.
-    auto* familyFile = new QWidget;
-    familyFile->setObjectName(QStringLiteral("tsFamilyFile"));
-    addPage(familyFile, QStringLiteral(" : Family File"), nullptr);
+    // The Family File page holds the browser of the open Notebook's Family File.
+    tsFamilyFile = new QWidget;
+    tsFamilyFile->setObjectName(QStringLiteral("tsFamilyFile"));
+    (new QVBoxLayout(tsFamilyFile))->setContentsMargins(0, 0, 0, 0);
+    addPage(tsFamilyFile, QStringLiteral(" : Family File"), nullptr);
     addPage(gNotesAll, QStringLiteral(" : All Notes"), gNotesAll);
     addPage(
         [this] {
@@ -373,8 +375,16 @@ void TfmNotebook::LoadNotebookIntoWindow() {
     dm_.tbNBSearch->open();
     nbgItems->setVisible(!notes.isEmpty());
     NoteFamilyFile->setVisible(state_.FamilyFileType != 0);
+    showFamilyFileBrowser();
     if (notes.isEmpty())
         PageLock(SubPages::Locked);
+}
+
+void TfmNotebook::showFamilyFileBrowser() {
+    delete familyBrowser_;
+    familyBrowser_ = host_.createFamilyFileBrowser();
+    if (familyBrowser_)
+        tsFamilyFile->layout()->addWidget(familyBrowser_);
 }
 
 void TfmNotebook::ApplyNotebookGridSettings() {
@@ -774,14 +784,19 @@ void TfmNotebook::dbeRinPropertiesEditValueChanged() {
     Dataset& notes = *dm_.tbNote;
     if (!notes.editing())
         return;
-    // A Family File browser resolves its own record number of the person; until one is
-    // embedded in this window the Note is linked to no record.
-    runReportingErrors([&notes] { notes.setValue(QStringLiteral("FID"), 0); });
+    // The Note follows the Family File person with that RIN, or no person.
+    runReportingErrors([this, &notes, value] {
+        const qint64 recordId = value > 0 ? host_.resolveFamilyRin(value).value_or(0) : 0;
+        notes.setValue(QStringLiteral("FID"), recordId);
+    });
 }
 
 void TfmNotebook::dbeRinPropertiesButtonClick() {
-    if (dm_.tbNote->integer(QStringLiteral("FID")) == 0)
+    const qint64 recordId = dm_.tbNote->integer(QStringLiteral("FID"));
+    if (recordId == 0)
         ShowView(ViewFamilyFile);
+    else
+        host_.showFamilyFilePerson(recordId);
 }
 
 void TfmNotebook::dbeRepositoryPropertiesButtonClick() {
@@ -1038,8 +1053,11 @@ void TfmNotebook::PersonsDisplayPersonDetailsExecute() {
         return;
     state_.CurrentNoteItem = persons.integer(fieldItem);
     state_.CurrentIncludedPersonKey = persons.integer(QStringLiteral("key"));
-    if (persons.integer(QStringLiteral("IID")) == 0)
+    const qint64 recordId = persons.integer(QStringLiteral("IID"));
+    if (recordId == 0)
         ShowView(ViewFamilyFile);
+    else
+        host_.showFamilyFilePerson(recordId);
 }
 
 void TfmNotebook::ViewDocumentOpenExecute() {

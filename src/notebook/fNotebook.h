@@ -189,6 +189,9 @@ private:
     // Runs a Notebook-wide list's query for the open Notebook and shows it.
     void showRecordList(View view);
     void chooseListNote(const Dataset& list);
+    // Puts the open Notebook's Family File browser on the Family File page, in place of the
+    // one shown there.
+    void showFamilyFileBrowser();
 
     AppState& state_;
     Tdm& dm_;
@@ -207,4 +210,6 @@ private:
     ListPage* gNotesAll;
     QMenu *pnNoteMenu, *mbAdditional;
     SubRecordPage *personsPage_, *correspondencePage_, *researchPage_, *documentsPage_;
+    QWidget* tsFamilyFile;
+    QWidget* familyBrowser_ = nullptr;
 };

@@ -15,6 +15,9 @@
 #include "fIntroduction.h"
 #include "fNoteBookPreferences.h"
 #include "fTitle.h"
+#include "familybrowser/dmLegacy.h"
+#include "familybrowser/fLegacy.h"
+#include "familyfile/FamilyFileInChild.h"
 #include "help/SupportRequest.h"
 #include "help/fAbout.h"
 #include "help/fUpdate.h"
@@ -67,6 +70,7 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , state_(state)
     , dm_(dm)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
+    , dmLegacy_(std::make_unique<TdmLegacy>(state, readLegacyFamilyFile))
     , addresses_(readInternetAddresses(state.SettingsFile))
     , updateMessage_(std::make_unique<TfmUMessage>()) {
     setObjectName(QStringLiteral("fmMain"));
@@ -100,7 +104,10 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     });
 }
 
-TfmMain::~TfmMain() = default;
+// The module window ends first: a Family File browser in it reads the Legacy data module.
+TfmMain::~TfmMain() {
+    delete module_.data();
+}
 
 void TfmMain::buildActions() {
     const auto show = [this](int module) { return [this, module] { ShowModule(module); }; };
@@ -241,6 +248,10 @@ void TfmMain::buildNotebookManager() {
     notebookOps_->showProgressBar = [this](bool visible) { ProgressBar->setVisible(visible); };
     notebookOps_->openActiveNotebook = [this] { OpenActiveNotebook(); };
     notebookOps_->activeNotebookRemoved = [this] { aNotebook->setEnabled(false); };
+    notebookOps_->connectFamilyFile = [this](int familyFileType, const QString&) {
+        if (familyFileType == 1)
+            dmLegacy_->OpenLegacy();
+    };
 
     auto* edit = new QToolButton(NotebookManagerBar);
     edit->setText(QStringLiteral("Edit"));
@@ -572,6 +583,23 @@ void TfmMain::SetProgress(int position) {
 void TfmMain::SetStatusText(const QString& text) {
     statusPanel_->setText(text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QWidget* TfmMain::createFamilyFileBrowser() {
+    if (state_.FamilyFileType == 1)
+        return new TfmLegacy(*dmLegacy_, dm_, state_);
+    return nullptr;
+}
+
+void TfmMain::showFamilyFilePerson(qint64 recordId) {
+    if (state_.FamilyFileType == 1)
+        dmLegacy_->ShowLegacyPerson(recordId);
+}
+
+std::optional<qint64> TfmMain::resolveFamilyRin(qint64 rin) {
+    if (state_.FamilyFileType == 1)
+        return dmLegacy_->ResolveFamilyRin(rin);
+    return NotebookHost::resolveFamilyRin(rin);
 }
 
 int TfmMain::showModal(QDialog& window, int mode) {

@@ -21,6 +21,7 @@ struct AppState;
 class NotebookManagerPanel;
 class NotebookOperations;
 class Tdm;
+class TdmLegacy;
 class TfmUMessage;
 
 // The program's frame for the whole run: menus, the Modules toolbar, the status bar with its
@@ -74,6 +75,10 @@ public:
     void createNotebook(const QString& name) override;
     void showNotebookPreferences() override { ShowNotebookPreferences(); }
     void openLink(const QString& link) override { OpenLink(link); }
+    QWidget* createFamilyFileBrowser() override;
+    void showFamilyFilePerson(qint64 recordId) override;
+    std::optional<qint64> resolveFamilyRin(qint64 rin) override;
+    TdmLegacy& legacyData() const { return *dmLegacy_; }
 
     // How links are opened; tests replace it.
     std::function<bool(const QUrl&)> openUrl;
@@ -146,6 +151,7 @@ private:
     QPointer<QWidget> module_;
     bool started_ = false;
     std::unique_ptr<NotebookOperations> notebookOps_;
+    std::unique_ptr<TdmLegacy> dmLegacy_;
     NotebookManagerPanel* managerPanel_ = nullptr;
     InternetAddresses addresses_;
     // The update check's "searching" message, made once for the run.

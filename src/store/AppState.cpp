@@ -31,9 +31,14 @@ AppState initialAppState(const QString& programDir) {
     state.FileVersion = QStringLiteral(PELMAR_FILE_VERSION);
     state.CompanyName = QStringLiteral(PELMAR_COMPANY_NAME);
     state.LegalNotice = QString::fromUtf8(PELMAR_LEGAL_NOTICE);
-    state.MonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
-                        QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-                        QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    state.MonthNames = monthAbbreviations();
     return state;
+}
+
+const QStringList& monthAbbreviations() {
+    static const QStringList names{
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    return names;
 }

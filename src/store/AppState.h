@@ -109,3 +109,6 @@ struct AppState {
 // The state at program start for a program file in `programDir`: version information, month
 // names and the placement of the settings file and the default data directory.
 AppState initialAppState(const QString& programDir);
+
+// "Jan" to "Dec", whatever the locale: the month names family-file dates are shown with.
+const QStringList& monthAbbreviations();

@@ -291,7 +291,8 @@ void Dataset::masterChanged() {
     }
     if (current_ >= 0 && activeCondition() == loadedCondition_)
         return; // the master moved within the same key
-    loadRows();
+    current_ = -1;
+    reloadRows();
     Q_EMIT rowsReset();
     moveTo(0);
 }
@@ -638,6 +639,7 @@ int Dataset::positionOfRowId(qint64 rowId) {
 // says by reading it as a subquery.
 void Dataset::loadQueryRows() {
     queryRows_.clear();
+    loadedCondition_ = activeCondition();
     QString text = sql_;
     int nextValue = 0;
     while (!text.isEmpty()) {

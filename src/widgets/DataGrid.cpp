@@ -100,6 +100,14 @@ public:
         QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features.testFlag(QStyleOptionViewItem::HasDisplay) &&
+            grid_.displayTextRule(index.column()))
+            option->text = grid_.shownText(index);
+    }
+
     QRect cellRect(const QRect& rowRect, int row) const {
         QRect rect = rowRect;
         if (grid_.isGroupStart(row))
@@ -509,6 +517,24 @@ void DataGrid::setupColumns() {
     applyColumnState();
 }
 
+void DataGrid::setDisplayText(const QString& field, std::function<QString(const QVariant&)> text) {
+    displayTexts_.insert(folded(field), std::move(text));
+    view_->viewport()->update();
+}
+
+const std::function<QString(const QVariant&)>* DataGrid::displayTextRule(int column) const {
+    if (!model_ || displayTexts_.isEmpty())
+        return nullptr;
+    const auto rule = displayTexts_.constFind(folded(model_->fieldName(column)));
+    return rule == displayTexts_.cend() ? nullptr : &rule.value();
+}
+
+QString DataGrid::shownText(const QModelIndex& index) const {
+    const QVariant value = index.data(Qt::DisplayRole);
+    const auto* rule = displayTextRule(index.column());
+    return rule ? (*rule)(value) : value.toString();
+}
+
 QString DataGrid::headerCaption(int column) const {
     return model_->headerData(column, Qt::Horizontal).toString();
 }
@@ -708,7 +734,19 @@ void DataGrid::headerClicked(int column) {
     if (field.isEmpty())
         return;
     const bool sameColumn = !sortFields_.isEmpty() && folded(sortFields_.first()) == folded(field);
-    sortByColumn(field, sameColumn && !sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const Qt::SortOrder order =
+        sameColumn && !sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (headerOrders_.isEmpty()) {
+        sortByColumn(field, order);
+        return;
+    }
+    for (const QStringList& columns : std::as_const(headerOrders_)) {
+        if (columns.isEmpty() || folded(columns.first()) != folded(field) || !ordersInDatabase())
+            continue;
+        sortFields_ = columns;
+        sortDescending_ = order == Qt::DescendingOrder;
+        applyOrder();
+    }
 }
 
 void DataGrid::sortByColumn(const QString& field, Qt::SortOrder order) {

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 class DataGridView;
 class DatasetModel;
 class GroupByBox;
@@ -65,6 +67,12 @@ public:
     void setGroupBoxColor(const QColor& color);
     QColor groupBoxColor() const;
 
+    // A column shown through a rule: its cells show what `text` makes of the stored value,
+    // which sorting, searching and filtering keep using.
+    void setDisplayText(const QString& field, std::function<QString(const QVariant&)> text);
+    // The text a cell shows.
+    QString shownText(const QModelIndex& index) const;
+
     // Columns by field name.
     void setColumnVisible(const QString& field, bool visible);
     bool isColumnVisible(const QString& field) const;
@@ -75,6 +83,9 @@ public:
     QMenu* createHeaderMenu(int column, QWidget* parent = nullptr);
 
     void sortByColumn(const QString& field, Qt::SortOrder order);
+    // The orders a header click gives: a click on a listed column orders the rows by its
+    // columns, and other columns do not sort. Without a list each column sorts by itself.
+    void setHeaderOrders(QList<QStringList> orders) { headerOrders_ = std::move(orders); }
 
     // Incremental search: on by default, in the search column, else the current column.
     void setIncrementalSearch(bool on) { incrementalSearch_ = on; }
@@ -147,6 +158,8 @@ private:
     void listFilterColumns();
     void setupColumns();
     QString headerCaption(int column) const;
+    // The rule a column's cells are shown through; null when they show the stored value.
+    const std::function<QString(const QVariant&)>* displayTextRule(int column) const;
     void fitCaptions(int first, int last);
     void applyColumnState();
     void saveColumnState();
@@ -178,6 +191,7 @@ private:
     QAction* filterPanelAction_ = nullptr;
     QAction* previewAction_ = nullptr;
 
+    QHash<QString, std::function<QString(const QVariant&)>> displayTexts_; // folded names
     QStringList requestedColumns_;
     QStringList knownFields_;
     QSet<QString> hiddenFields_; // folded names
@@ -188,6 +202,7 @@ private:
     bool hintsShown_ = true;
     bool readOnly_ = true;
 
+    QList<QStringList> headerOrders_;
     QStringList sortFields_;
     bool sortDescending_ = false;
     QString groupField_;

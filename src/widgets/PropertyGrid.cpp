@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -164,6 +165,14 @@ void PropertyRow::buildEditor() {
         }
         break;
     }
+    case Kind::Shown: {
+        auto* label = new QLabel;
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        input_ = cell = label;
+        break;
+    }
     }
     static_cast<RowLine*>(rowWidget_)->setEditor(cell);
     input_->setStatusTip(hint_);
@@ -211,6 +220,12 @@ void PropertyRow::show(const QVariant& value) {
             edit->setMaxLength(ds->field(field_).size);
         if (edit->text() != value.toString())
             edit->setText(value.toString());
+        break;
+    }
+    case Kind::Shown: {
+        const Dataset* ds = grid_.dataset_;
+        const bool onRow = ds && ds->active() && !ds->isEmpty();
+        static_cast<QLabel*>(input_)->setText(onRow ? editor_.shownText(*ds) : QString());
         break;
     }
     }

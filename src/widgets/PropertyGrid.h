@@ -18,7 +18,7 @@ class QVBoxLayout;
 
 // How a property row edits its field.
 struct PropertyEditor {
-    enum class Kind { CheckBox, Spin, FontName, DropDown, Text, Button };
+    enum class Kind { CheckBox, Spin, FontName, DropDown, Text, Button, Shown };
 
     Kind kind = Kind::Text;
     int minimum = 0;       // Spin
@@ -27,6 +27,8 @@ struct PropertyEditor {
     int maxLength = 0;     // Text and Button: characters; 0 takes the field's width
     // Button: called by the "..." button; it may set the row's value.
     std::function<void(PropertyRow&)> onButton;
+    // Shown: the text the row shows for the dataset's current row; the row cannot be edited.
+    std::function<QString(const Dataset&)> shownText;
 
     // Stores 1 and 0 in an integer field, true and false in a Boolean one.
     static PropertyEditor checkBox() { return of(Kind::CheckBox); }
@@ -52,6 +54,14 @@ struct PropertyEditor {
         PropertyEditor e = of(Kind::Button);
         e.onButton = std::move(onButton);
         e.maxLength = maxLength;
+        return e;
+    }
+
+    // A read-only row showing what `text` makes of the current row (several fields, or a
+    // field through a display rule).
+    static PropertyEditor shown(std::function<QString(const Dataset&)> text) {
+        PropertyEditor e = of(Kind::Shown);
+        e.shownText = std::move(text);
         return e;
     }
 

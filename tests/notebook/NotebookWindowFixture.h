@@ -2,18 +2,19 @@
 
 #include "notebook/FileNumbering.h"
 #include "notebook/NotebookHost.h"
-#include "widgets/DetailWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
 #include "support/DataDirectoryFixture.h"
 #include "support/Typing.h"
+#include "widgets/DetailWindow.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 // The main window as the Notebook window sees it: opening a Notebook loads its row of pelcfg
@@ -58,7 +59,21 @@ public:
     void showNotebookPreferences() override {}
     void openLink(const QString& link) override { links.append(link); }
     int showModal(QDialog& window, int mode) override { return showModalWindow(window, mode); }
+    // A Family File whose persons are `familyRecords` (RIN to record id), with a bare widget
+    // for its browser.
+    QWidget* createFamilyFileBrowser() override {
+        return familyRecords.empty() ? nullptr : new QWidget;
+    }
+    void showFamilyFilePerson(qint64 recordId) override { familyPersonsShown.push_back(recordId); }
+    std::optional<qint64> resolveFamilyRin(qint64 rin) override {
+        if (rin <= 0)
+            return std::nullopt;
+        const auto found = familyRecords.find(rin);
+        return found == familyRecords.end() ? 0 : found->second;
+    }
 
+    std::map<qint64, qint64> familyRecords;
+    std::vector<qint64> familyPersonsShown;
     bool notebookCommandEnabled = false;
     QList<QAction*> noteActions;
     std::vector<qint64> opened;

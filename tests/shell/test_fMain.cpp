@@ -94,6 +94,25 @@ TEST_F(MainWindowTest, DefaultNotebookOpensTheNotebookModule) {
     EXPECT_FALSE(dm.tbSys->active());
 }
 
+// A Notebook linked to a Legacy file reads it as the Notebook opens, and shows its Family File
+// page; a file that cannot be read is the inaccessible-file warning, and the Notebook opens.
+TEST_F(MainWindowTest, ANotebookLinkedToAnUnreadableLegacyFileOpensWithTheWarning) {
+    const QString family = dir.filePath(QStringLiteral("family.fdb"));
+    writeFile(family, QByteArray("not a family file"));
+    addNotebook(QStringLiteral("Parish"), {.id = 3});
+    dm.dBase.run(QStringLiteral("UPDATE pelcfg SET FamilyFile = 'Legacy Family Tree', "
+                                "FamilyPath = ? WHERE NBID = 3"),
+                 {family});
+    writeSystemSettings({{"DEFAULTNBID", 3}});
+    TfmMain& main = start();
+    showStarted(main);
+    EXPECT_EQ(state.ActiveModule, TfmMain::Notebook);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(
+        QStringLiteral("This notebook is linked to an inaccessible family file")));
+    EXPECT_TRUE(main.moduleWindow()->findChild<QWidget*>(QStringLiteral("fmLegacy")));
+}
+
 // Shown, the window paints before it starts and opens the default Notebook; a module the user
 // chose before then is kept.
 TEST_F(MainWindowTest, TheWindowPaintsBeforeItOpensTheDefaultNotebook) {

@@ -215,6 +215,26 @@ TEST_F(DatasetTest, DetailFollowsTheMasterAndInsertTakesItsKey) {
     EXPECT_EQ(cor.recordCount(), 0);
 }
 
+TEST_F(DatasetTest, AQueryDetailFollowsTheMasterAndClosesWithIt) {
+    const qint64 first = addNote(1, QStringLiteral("one"));
+    const qint64 second = addNote(1, QStringLiteral("two"));
+    db.run(QStringLiteral("INSERT INTO cor VALUES (1, ?, 'Vicar of Bath'), (1, ?, 'Archive'), "
+                          "(1, ?, 'Bishop')"),
+           {first, second, second});
+    Dataset cor(db, QStringLiteral("qCor"));
+    cor.setSql(QStringLiteral("SELECT item, NAME FROM cor"));
+    cor.setOrder({QStringLiteral("NAME")});
+    cor.setMaster(&notes, QStringLiteral("ITEM"), QStringLiteral("item"));
+    notes.open();
+    cor.open();
+    EXPECT_EQ(cor.recordCount(), 1);
+    notes.next();
+    ASSERT_EQ(cor.recordCount(), 2);
+    EXPECT_EQ(cor.text(QStringLiteral("NAME")), QStringLiteral("Archive"));
+    notes.close();
+    EXPECT_TRUE(cor.isEmpty());
+}
+
 TEST_F(DatasetTest, APendingDetailRowIsPostedBeforeTheDetailsFollowTheMaster) {
     const qint64 first = addNote(1, QStringLiteral("one"));
     addNote(1, QStringLiteral("two"));
