@@ -25,4 +25,6 @@ public:
     virtual void openLink(const QString& link) = 0;
     // Shows a window modally with its mode number; the window's result.
     virtual int showModal(QDialog& window, int mode) = 0;
+    // Opens the Report Selector on the Notebook's reports.
+    virtual void showNotebookReports() = 0;
 };

@@ -144,6 +144,10 @@ public:
             moveLinks(at);
         const double contentTop = area_.top() + report_.pageHeader.height;
         const double contentBottom = area_.bottom() - report_.pageFooter.height;
+        if (contentBottom - contentTop < ReportTemplate::dotsFromMm(5))
+            throw ReportError(QStringLiteral("The report template \"%1\" cannot be used: its "
+                                             "page header and footer leave no room on the page.")
+                                  .arg(report_.fileName));
         if (drawing())
             drawFixedBand(report_.pageHeader, area_.top());
         double y = contentTop;

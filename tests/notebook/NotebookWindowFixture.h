@@ -2,12 +2,12 @@
 
 #include "notebook/FileNumbering.h"
 #include "notebook/NotebookHost.h"
-#include "widgets/DetailWindow.h"
 #include "notebook/fNotebook.h"
 #include "store/AppState.h"
 #include "store/datamod.h"
 #include "support/DataDirectoryFixture.h"
 #include "support/Typing.h"
+#include "widgets/DetailWindow.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -58,11 +58,13 @@ public:
     void showNotebookPreferences() override {}
     void openLink(const QString& link) override { links.append(link); }
     int showModal(QDialog& window, int mode) override { return showModalWindow(window, mode); }
+    void showNotebookReports() override { ++reportSelectorsShown; }
 
     bool notebookCommandEnabled = false;
     QList<QAction*> noteActions;
     std::vector<qint64> opened;
     QStringList links;
+    int reportSelectorsShown = 0;
 
 private:
     Tdm& dm_;

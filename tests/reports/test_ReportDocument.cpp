@@ -181,6 +181,15 @@ TEST_F(ReportEngineTest, AWordWiderThanThePageStaysOnIt) {
     EXPECT_EQ(report->pageTexts(0).join("").count('w'), 600); // the memo wrapped, all of it
 }
 
+TEST_F(ReportEngineTest, HeadersThatFillThePageAreRefusedRatherThanPagedForever) {
+    addNote(notebook, {"Baptism"});
+    auto report = load(R"(<report>
+      <pageHeader height="150"/><pageFooter height="150"/>
+      <master link="frxDBMaster"><data height="6"/></master>
+    </report>)");
+    EXPECT_THROW(report->paginateAll(), ReportError);
+}
+
 struct BadTemplate {
     const char* what;
     const char* body; // nullptr: no file at all
