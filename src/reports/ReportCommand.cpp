@@ -31,10 +31,10 @@ public:
     QString openFileName(const FileDialogRequest&) override { return {}; }
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
+    int runModal(QDialog&) override { return 0; }
     // A report that needs a choice in a window (a filter, a repository) gets none.
-    int runModal(QDialog&) override {
+    void refuseWindow() {
         told << QStringLiteral("this report needs a choice in a window; run it in Pelmar.");
-        return 0;
     }
 
     QStringList told;
@@ -95,6 +95,14 @@ std::optional<QString> writeReport(AppState& state, Tdm& dm, const ReportRequest
     CommandAnswers answers(!request.notebook.isEmpty());
     PdfFile file(request.output);
     Trm rm(dm, state, file);
+    rm.editReportFilter = [&](Dataset&, const QStringList&) {
+        answers.refuseWindow();
+        return false;
+    };
+    rm.chooseResearchRepository = [&] {
+        answers.refuseWindow();
+        return QString();
+    };
     const auto output = ReportOutput::Pdf;
     switch (ReportGroup(request.group)) {
     case ReportGroup::Notebook:

@@ -432,7 +432,7 @@ private:
             p.setClipRect(box, Qt::IntersectClip);
             p.setFont(object.font);
             p.setPen(object.color);
-            p.drawText(box, int(object.alignment) | Qt::TextWordWrap, text);
+            p.drawText(box, int(object.alignment) | Qt::TextWordWrap, text.trimmed());
             p.restore();
             break;
         case ReportObject::Kind::Memo:
