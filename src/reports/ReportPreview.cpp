@@ -157,7 +157,11 @@ TfmPreview::TfmPreview(ReportDocument& report, QWidget* parent)
     auto* splitter = new QSplitter(this);
     splitter->addWidget(lvPages);
     splitter->addWidget(scroll_);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({lvPages->maximumWidth(), width()});
+    // The page follows the room it is shown in, which is known once the layout has settled.
+    scroll_->viewport()->installEventFilter(this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
@@ -213,6 +217,7 @@ void TfmPreview::pagesFound() {
     for (int i = lvPages->count(); i < pages; ++i)
         lvPages->addItem(QStringLiteral("Page %1").arg(i + 1));
     sePage->setMaximum(std::max(1, pages));
+    aNext->setEnabled(page_ + 1 < pages);
     pbPages->setValue(pages);
     if (report_.paginated()) {
         lblPages->setText(QStringLiteral(" of %1").arg(pages));
@@ -290,10 +295,10 @@ void TfmPreview::zoomChosen(int index) {
         setZoom(Fit::None, cbZoom->itemText(index).chopped(1).toDouble());
 }
 
-void TfmPreview::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (fit_ != Fit::None)
+bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && fit_ != Fit::None)
         renderPage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmPreview::findNext() {

@@ -59,7 +59,7 @@ public Q_SLOTS:
     void pageSetup();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void findMorePages();

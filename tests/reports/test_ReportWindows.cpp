@@ -123,6 +123,7 @@ TEST_F(PreviewTest, ShowsTheFirstPageAtOnceAndFindsTheRestWhileItWaits) {
     EXPECT_FALSE(preview.lblPage->pixmap().isNull());
     while (!report->paginated())
         QCoreApplication::processEvents();
+    EXPECT_TRUE(preview.aNext->isEnabled());
     EXPECT_GT(report->pageCount(), 5);
     EXPECT_EQ(preview.lvPages->count(), report->pageCount());
     EXPECT_EQ(preview.lblPages->text(), QStringLiteral(" of %1").arg(report->pageCount()));
