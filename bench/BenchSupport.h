@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -28,6 +29,18 @@
 inline int benchNoteCount(int otherwise) {
     const int n = qEnvironmentVariableIntValue("PELMAR_BENCH_NOTES");
     return n > 0 ? n : otherwise;
+}
+
+// Resident memory of this process in MiB, from the kernel's account of it.
+inline double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
 }
 
 // Runs `generate` and says on stderr how long it took, apart from the benchmark report.

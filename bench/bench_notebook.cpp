@@ -11,24 +11,11 @@
 #include "notebook/fNotebook.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <map>
 #include <memory>
 
 namespace {
-
-// Resident memory of this process in MiB, from the kernel's account of it.
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 class Host final : public NotebookHost {
 public:
@@ -39,6 +26,7 @@ public:
     void showNotebookPreferences() override {}
     void openLink(const QString&) override {}
     int showModal(QDialog&, int) override { return 0; }
+    void showNotebookReports() override {}
 };
 
 // Notebook 1 holds PELMAR_BENCH_NOTES Notes, Notebook 2 ten times as many, with RTF bodies.

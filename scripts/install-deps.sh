@@ -25,6 +25,8 @@ packages=(
   desktop-file-utils appstream
   # the fuzz target of the RTF reader (fuzz/): clang with libFuzzer
   clang libclang-rt-14-dev
+  # the report tests read the PDFs they write with pdftotext and pdfinfo
+  poppler-utils
 )
 
 missing=()

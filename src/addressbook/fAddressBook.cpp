@@ -122,6 +122,8 @@ void TfmAddressBook::buildActions() {
         {&SelectFromResourceList, "SelectFromResourceList", viewRepository,
          "Display the repository for the selected resource", noKey, nullptr,
          command(this, &W::SelectFromResourceListExecute)},
+        {&AddressReports, "AddressReports", "Reports   ", "Display the report selecion dialog",
+         noKey, nullptr, host_.showReports},
     };
     makeActions(this, specs);
 }
@@ -149,6 +151,8 @@ void TfmAddressBook::buildToolBar() {
     addToolMenu(
         "mbABView", QStringLiteral("View   "),
         {ABookReposDetail, ViewRepositories, ViewContactPoints, ViewResources, AddressSearchList});
+    if (host_.showReports)
+        addToolAction(AddressReports);
     QComboBox* box = addSearchBox("Searchbox", SearchAddressBook);
     connect(box, &QComboBox::editTextChanged, this,
             [this](const QString& text) { state_.AddressSearchText = text; });

@@ -27,6 +27,9 @@ struct AddressBookHost {
     // Opens an e-mail address, a web address or a document. Without it the contact points and
     // resources offer no Internet command.
     std::function<void(const QString& link)> openLink = {};
+    // Opens the Report Selector on the module's reports. Without it there is no Reports
+    // command.
+    std::function<void()> showReports = {};
 };
 
 // The Address Book module: the repositories, organisations and people the researcher deals
@@ -71,6 +74,7 @@ public:
     NavigationGroup* maintainGroup() const { return ABMaintain; }
 
     // Entry commands ("Edit   ")
+    QAction* AddressReports;
     QAction *AddressBookAdd, *AddressBookCopy, *AddressBookEdit, *AddressBookSave,
         *AddressBookCancel, *AddressBookDelete, *AddressBookEmpty;
     // Views ("View   ") and the search

@@ -5,6 +5,7 @@
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
 #include "notebook/NotebookTransfer.h"
+#include "reports/ReportCommand.h"
 #include "shell/DataDirectoryChoice.h"
 #include "familyfile/FamilyFileInChild.h"
 #include "shell/NotebookOperations.h"
@@ -595,6 +596,44 @@ int runSources(AppState& state, const QStringList& arguments) {
                              });
 }
 
+// Reports ------------------------------------------------------------------------------------
+
+// pelmar report GROUP POSITION [--notebook NAME] [--item N] --output FILE.pdf
+int runReport(AppState& state, const QStringList& arguments) {
+    const QString command = QStringLiteral("report");
+    const CommandOptions options =
+        parseOptions(arguments, {QStringLiteral("--notebook"), QStringLiteral("--item"),
+                                 QStringLiteral("--output")});
+    if (!options.error.isEmpty())
+        return wrongUsage(options.error, command);
+    bool groupOk = false;
+    bool positionOk = false;
+    ReportRequest request;
+    request.group = options.rest.value(0).toInt(&groupOk);
+    request.position = options.rest.value(1).toInt(&positionOk);
+    if (options.rest.size() != 2 || !groupOk || !positionOk)
+        return wrongUsage(QStringLiteral("give the report's GROUP and POSITION as numbers"), command);
+    request.output = options.values.value(QStringLiteral("--output"));
+    if (request.output.isEmpty())
+        return wrongUsage(QStringLiteral("give the PDF file to write with --output"), command);
+    request.notebook = options.values.value(QStringLiteral("--notebook"));
+    if (options.values.contains(QStringLiteral("--item"))) {
+        bool itemOk = false;
+        request.item = options.values.value(QStringLiteral("--item")).toLongLong(&itemOk);
+        if (!itemOk)
+            return wrongUsage(QStringLiteral("--item takes a number"), command);
+    }
+    if (!hasDatabase(state))
+        return 1;
+    return withDataModule(state, [&](Tdm& dm) {
+        if (const auto problem = writeReportPdf(state, dm, request)) {
+            printError(*problem);
+            return 1;
+        }
+        return 0;
+    });
+}
+
 // Repair, backup and restore ------------------------------------------------------------------
 
 std::optional<QString> archiveArgument(const QString& command, const QStringList& arguments) {
@@ -802,12 +841,24 @@ const std::vector<Command>& commands() {
                         "RIN, surname, given names, gender, born, died, buried and living, "
                         "separated by a tab, after a line of headings. The file is only read."),
          runFamilyFilePersons},
+        {QStringLiteral("report"),
+         QStringLiteral("GROUP POSITION [--notebook NAME] [--item N] --output FILE.pdf"),
+         QStringLiteral("Write a report as PDF: GROUP 1 (Notebook: 0 Current Note, 1 All Notes, "
+                        "4 and 5 Person Analysis by Name and by Date, 6 Associated Documents, 7 "
+                        "and 8 Notebook Index by File Reference and by Subject), 4 (0 Category "
+                        "List), 5 (Address Book: 0 Current Repository, 1 All Repositories, 3 "
+                        "Contact List, 4 Resource List) or 7 (Sources: 0 Current Source, 1 All "
+                        "Sources, 2 Source Index). --notebook limits it to that Notebook, else it "
+                        "covers all; --item names the Note, entry (cid) or Source (SID) of a "
+                        "Current report."),
+         runReport},
     };
     return all;
 }
 
 bool commandUsesRichText(const QString& command) {
-    return command == QStringLiteral("note-import") || command == QStringLiteral("note-export");
+    return command == QStringLiteral("note-import") || command == QStringLiteral("note-export") ||
+           command == QStringLiteral("report");
 }
 
 QString helpText() {

@@ -82,6 +82,8 @@ void TfmCategory::buildActions() {
         {&CategorySearch, "CategorySearch", "Go",
          "Search for all categories containing the search value", noKey, nullptr,
          command(this, &W::CategorySearchExecute)},
+        {&aReports, "aReports", "Reports", "Display the report selection dialog", noKey, nullptr,
+         host_.showReports},
     };
     makeActions(this, specs);
 }
@@ -121,6 +123,8 @@ void TfmCategory::buildToolBar() {
                 {CategoryAdd, CategoryEdit, aCategoryDelete, nullptr, CategoriesEmpty});
     addToolMenu("mbCategoryView", QStringLiteral("View   "),
                 {CategoryShowDetail, CatItemList, CatSearchList, ShowRelatedNotes});
+    if (host_.showReports)
+        addToolAction(aReports);
     QComboBox* box = addSearchBox("SearchBox", CategorySearch);
     connect(box, &QComboBox::editTextChanged, this,
             [this](const QString& text) { searchText_ = text; });

@@ -23,6 +23,9 @@ struct CategoriesHost {
     std::function<bool()> notebookAvailable = [] { return false; };
     // Shows the Notebook window, which then lists the Notes of AppState::RelatedCategory.
     std::function<void()> showNotebook = {};
+    // Opens the Report Selector on the module's reports. Without it there is no Reports
+    // command.
+    std::function<void()> showReports = {};
 };
 
 // The Categories module: the one list of the category codes that classify the Notes of every
@@ -53,6 +56,7 @@ public:
     ListPage* categoryList() const { return gCategories; }
     ListPage* searchList() const { return gCatSearch; }
 
+    QAction* aReports;
     QAction *CategoryAdd, *CategoryEdit, *aCategoryDelete, *CategoriesEmpty, *CategoryShowDetail,
         *CatItemList, *CatSearchList, *ShowRelatedNotes, *CategorySearch;
 

@@ -31,11 +31,12 @@ Filter eventSearchFilter(const QString& text) {
             own.values + place.values};
 }
 
-TfmEvents::TfmEvents(AppState& state, Tdm& dm, QWidget* parent)
+TfmEvents::TfmEvents(AppState& state, Tdm& dm, std::function<void()> showReports, QWidget* parent)
     : MasterModuleWindow(QStringLiteral("Events"),
                          {"EventsNavBar", "pcEvents", "tbEvents", "eventsNav"}, parent)
     , state_(state)
-    , dm_(dm) {
+    , dm_(dm)
+    , showReports_(std::move(showReports)) {
     setObjectName(QStringLiteral("fmEvents"));
     setWindowTitle(QStringLiteral("Events"));
     buildActions();
@@ -88,6 +89,7 @@ void TfmEvents::buildActions() {
          command(this, &W::aEventSearchResultsExecute)},
         {&aEventGo, "aEventGo", "Go", "Execute search", noKey, nullptr,
          command(this, &W::aEventGoExecute)},
+        {&aEventReports, "aEventReports", "Reports  ", "", noKey, nullptr, showReports_},
     };
     makeActions(this, specs);
 }
@@ -103,6 +105,8 @@ void TfmEvents::buildToolBar() {
                 {eEventNew, aEVentEdit, nullptr, aEventDelete, nullptr, aEventPurgeAll});
     addToolMenu("mbEventsView", QStringLiteral("View   "),
                 {aEventDetail, aEventList, nullptr, aEventSearchResults});
+    if (showReports_)
+        addToolAction(aEventReports);
     QComboBox* box = addSearchBox("SearchBox", aEventGo);
     box->setToolTip(QStringLiteral("Search for an Event"));
     connect(box, &QComboBox::editTextChanged, this,

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class ListPage;
 class NavigationGroup;
 class QAction;
@@ -21,7 +23,9 @@ class Tdm;
 class TfmEvents : public MasterModuleWindow {
     Q_OBJECT
 public:
-    TfmEvents(AppState& state, Tdm& dm, QWidget* parent = nullptr);
+    // `showReports` opens the Report Selector; without it there is no Reports command.
+    TfmEvents(AppState& state, Tdm& dm, std::function<void()> showReports = {},
+              QWidget* parent = nullptr);
     ~TfmEvents() override;
 
     // Applies the display settings, opens the events and shows them all; showing the window
@@ -32,6 +36,7 @@ public:
     // Whether the list shows the last search's events rather than all.
     bool showsSearchResults() const;
 
+    QAction* aEventReports;
     QAction *eEventNew, *aEVentEdit, *aEventDetail, *aEventDelete, *aEventPurgeAll, *aEventList,
         *aEventSearchResults, *aEventGo;
 
@@ -64,6 +69,7 @@ private:
 
     AppState& state_;
     Tdm& dm_;
+    std::function<void()> showReports_;
     bool shown_ = false;
     QString searchText_;
     QStringList searchHistory_;

@@ -40,4 +40,6 @@ public:
     virtual std::optional<qint64> resolveFamilyRin(qint64 rin) {
         return rin > 0 ? std::optional<qint64>(0) : std::nullopt;
     }
+    // Opens the Report Selector on the Notebook's reports.
+    virtual void showNotebookReports() = 0;
 };

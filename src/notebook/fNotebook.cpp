@@ -115,6 +115,8 @@ void TfmNotebook::buildActions() {
          command(this, &W::NoteSearchAllExecute)},
         {&NotesAllMove, "NotesAllMove", "Move Tagged Notes to another Notebook", "", noKey, nullptr,
          command(this, &W::NotesAllMoveExecute)},
+        {&NoteReports, "NoteReports", "Reports", "", noKey, nullptr,
+         command(this, &W::NoteReportsExecute)},
 
         {&EditCut, "EditCut", "Cu&t", "", QKeySequence::Cut, "edit-cut", onMenuTarget("cut"),
          nullptr, false, label},
@@ -144,6 +146,7 @@ void TfmNotebook::buildToolBar() {
     mbAdditional =
         addToolMenu("mbAdditional", QStringLiteral("Addtional   "),
                     {NoteAddPerson, NoteAddCorrespondence, NoteAddResearch, NoteAddDocument});
+    addToolAction(NoteReports);
     // Enter in the box searches the open Notebook.
     QComboBox* box = addSearchBox("SearchBox", NoteSearchCurrentNotebook,
                                   makeMenu("mbGo", {NoteSearchCurrentNotebook, NoteSearchAll}));
@@ -552,6 +555,11 @@ void TfmNotebook::closeListQueries() {
         list->close();
 }
 
+void TfmNotebook::NoteReportsExecute() {
+    TakeSelectedNoteItem();
+    host_.showNotebookReports();
+}
+
 void TfmNotebook::TakeSelectedNoteItem() {
     const int view = currentView();
     if (view == ViewCurrentNote || view == ViewFamilyFile) {
@@ -571,6 +579,7 @@ void TfmNotebook::SetNoteEditing(NoteEditing mode) {
         browsing->setEnabled(!editing);
     NoteCancel->setEnabled(editing);
     NoteSave->setEnabled(editing);
+    NoteReports->setEnabled(!editing);
     if (notePage_)
         notePage_->setDetailsTakeTabs(editing);
 }

@@ -108,6 +108,7 @@ public:
     // Lists and search
     QAction *SelectNoteAll, *SearchSelectNote, *NoteSearchCurrentNotebook, *NoteSearchAll;
     QAction* NotesAllMove;
+    QAction* NoteReports;
     // The Note menu's editing commands, on the editor last right-clicked.
     QAction *EditCut, *EditCopy, *EditPaste, *EditUndo;
     // The "Addtional   " menu: a new sub-record of the Note.
@@ -144,6 +145,7 @@ public Q_SLOTS:
     void PersonsDisplayPersonDetailsExecute();
     void ViewDocumentOpenExecute();
     void NotesAllMoveExecute();
+    void NoteReportsExecute();
 
     // Editor events of the Note header and the General page.
     void dbeCategoryExit();

@@ -97,6 +97,7 @@ void TfmPeople::buildActions() {
          command(this, &W::aPeoplSearchResultsExecute)},
         {&aPeopleGo, "aPeopleGo", "Go", "Execute search", noKey, nullptr,
          command(this, &W::aPeopleGoExecute)},
+        {&aPeopleReports, "aPeopleReports", "Reports  ", "", noKey, nullptr, host_.showReports},
     };
     makeActions(this, specs);
     aPeopleFileLoad->setVisible(bool(host_.importPeopleWizard));
@@ -155,6 +156,8 @@ void TfmPeople::buildToolBar() {
     addToolMenu("mbPeopleEdit", QStringLiteral("Edit   "), edit);
     addToolMenu("mbPeopleView", QStringLiteral("View   "),
                 {aPeopleDetail, aPeopleList, nullptr, aPeoplSearchResults});
+    if (host_.showReports)
+        addToolAction(aPeopleReports);
     QComboBox* box = addSearchBox("SearchBox", aPeopleGo);
     box->setToolTip(QStringLiteral("Search for an individual"));
     connect(box, &QComboBox::editTextChanged, this,

@@ -19,6 +19,9 @@ struct PeopleHost {
     // Wizard.
     std::function<void()> importPeopleWizard = {};
     std::function<void()> exportPeopleWizard = {};
+    // Opens the Report Selector on the module's reports. Without it there is no Reports
+    // command.
+    std::function<void()> showReports = {};
 };
 
 // The People module: the master list of individuals, independent of any Notebook, ordered by
@@ -46,6 +49,7 @@ public:
     ListPage* peopleList() const { return gPeople; }
     ListPage* searchList() const { return gPeopleSearch; }
 
+    QAction* aPeopleReports;
     QAction *ePeopleNew, *aPeopleEdit, *aPeopleDetail, *aPeopleDelete, *aPeoplePurgeAll,
         *aPeopleFileLoad, *aPeopleExport, *aPeopleList, *aPeoplSearchResults, *aPeopleGo;
 

@@ -26,6 +26,10 @@
 #include "notebook/fNotebook.h"
 #include "notebook/fRepositoryAvailable.h"
 #include "people/fPeople.h"
+#include "reports/ReportPreview.h"
+#include "reports/Trm.h"
+#include "reports/fForms.h"
+#include "reports/fRptSelector.h"
 #include "sources/fSource.h"
 #include "store/AppState.h"
 #include "store/Archive.h"
@@ -72,7 +76,9 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
     , dmLegacy_(std::make_unique<TdmLegacy>(state, readLegacyFamilyFile))
     , addresses_(readInternetAddresses(state.SettingsFile))
-    , updateMessage_(std::make_unique<TfmUMessage>()) {
+    , updateMessage_(std::make_unique<TfmUMessage>())
+    , reportWindows_(std::make_unique<ReportWindows>())
+    , rm_(std::make_unique<Trm>(dm, state, *reportWindows_)) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(state.ProductName + QLatin1Char(' ') + state.FileVersion);
     resize(1180, 760);
@@ -436,27 +442,33 @@ QWidget* TfmMain::createModule(int module) {
     case Categories:
         return new TfmCategory(state_, dm_,
                                {.notebookAvailable = [this] { return aNotebook->isEnabled(); },
-                                .showNotebook = [this] { ShowModule(Notebook); }});
+                                .showNotebook = [this] { ShowModule(Notebook); },
+                                .showReports = [this] { showReportSelector(Categories); }});
     case AddressBook:
         return new TfmAddressBook(
             state_, dm_,
             {.showMap = [this](const QString& location) { ShowMap(location); },
              .pickLocation = [this] { return pickLocation(state_, dm_, this).value_or(0); },
-             .openLink = [this](const QString& link) { OpenLink(link); }});
+             .openLink = [this](const QString& link) { OpenLink(link); },
+             .showReports = [this] { showReportSelector(AddressBook); }});
     case Sources:
-        return new TfmSource(state_, dm_, {.linkRepository = [this] {
-                                 TfmRepositoryAvailable picker(dm_, this);
-                                 showModalWindow(picker, TfmRepositoryAvailable::SourceRepository);
-                             }});
+        return new TfmSource(state_, dm_,
+                             {.linkRepository =
+                                  [this] {
+                                      TfmRepositoryAvailable picker(dm_, this);
+                                      showModalWindow(picker,
+                                                      TfmRepositoryAvailable::SourceRepository);
+                                  },
+                              .showReports = [this] { showReportSelector(Sources); }});
     case Events:
-        return new TfmEvents(state_, dm_);
+        return new TfmEvents(state_, dm_, [this] { showReportSelector(Events); });
     case People:
-        return new TfmPeople(
-            state_, dm_,
-            {[this] { ImportTable(dm_, *notebookOps_, TableKind::People, this); },
-             [this] { ExportTable(dm_, *notebookOps_, TableKind::People, this); }});
+        return new TfmPeople(state_, dm_,
+                             {[this] { ImportTable(dm_, *notebookOps_, TableKind::People, this); },
+                              [this] { ExportTable(dm_, *notebookOps_, TableKind::People, this); },
+                              [this] { showReportSelector(People); }});
     case Forms:
-        return new HeaderOnlyModule(QStringLiteral("Forms"));
+        return new TfmForms;
     }
     return nullptr;
 }
@@ -600,6 +612,12 @@ std::optional<qint64> TfmMain::resolveFamilyRin(qint64 rin) {
     if (state_.FamilyFileType == 1)
         return dmLegacy_->ResolveFamilyRin(rin);
     return NotebookHost::resolveFamilyRin(rin);
+}
+
+// The module numbers are the report groups of the Report Selector.
+void TfmMain::showReportSelector(Module module) {
+    TfmRptSelector selector(*rm_, state_, this);
+    showModalWindow(selector, module);
 }
 
 int TfmMain::showModal(QDialog& window, int mode) {

@@ -23,6 +23,8 @@ class NotebookOperations;
 class Tdm;
 class TdmLegacy;
 class TfmUMessage;
+class Trm;
+class ReportWindows;
 
 // The program's frame for the whole run: menus, the Modules toolbar, the status bar with its
 // progress bar, and the display panel that holds the one module window shown.
@@ -79,6 +81,9 @@ public:
     void showFamilyFilePerson(qint64 recordId) override;
     std::optional<qint64> resolveFamilyRin(qint64 rin) override;
     TdmLegacy& legacyData() const { return *dmLegacy_; }
+    void showNotebookReports() override { showReportSelector(Notebook); }
+    // Opens the Report Selector on the reports of a module (its report group).
+    void showReportSelector(Module module);
 
     // How links are opened; tests replace it.
     std::function<bool(const QUrl&)> openUrl;
@@ -156,4 +161,7 @@ private:
     InternetAddresses addresses_;
     // The update check's "searching" message, made once for the run.
     std::unique_ptr<TfmUMessage> updateMessage_;
+    // The report data module and where its reports go, for the whole run.
+    std::unique_ptr<ReportWindows> reportWindows_;
+    std::unique_ptr<Trm> rm_;
 };

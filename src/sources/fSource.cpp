@@ -77,6 +77,8 @@ void TfmSource::buildActions() {
          command(this, &W::SourceViewSearchExecute)},
         {&SourceGo, "SourceGo", "Go", "Search for all sources containing the search for value",
          noKey, nullptr, command(this, &W::SourceGoExecute)},
+        {&SourceReports, "SourceReports", "Reports   ", "Display list of source reports", noKey,
+         nullptr, host_.showReports},
     };
     makeActions(this, specs);
 }
@@ -128,6 +130,8 @@ void TfmSource::buildToolBar() {
                 {SoueceAdd, SourceEdit, SourceDelete, nullptr, SourcesPurge});
     addToolMenu("mbSourceView", QStringLiteral("View   "),
                 {SourceShowDetails, SourceViewList, SourceViewSearch});
+    if (host_.showReports)
+        addToolAction(SourceReports);
     QComboBox* box = addSearchBox("SearchBox", SourceGo);
     connect(box, &QComboBox::editTextChanged, this,
             [this](const QString& text) { state_.SourceSearchText = text; });

@@ -18,6 +18,9 @@ struct SourcesHost {
     // Lets the user choose a repository, which then holds the current source (a resource row
     // of the repository pointing to it). Without it Source Detail offers no Link.
     std::function<void()> linkRepository = {};
+    // Opens the Report Selector on the module's reports. Without it there is no Reports
+    // command.
+    std::function<void()> showReports = {};
 };
 
 // The Sources module: the master list of the sources a researcher consults (registers,
@@ -46,6 +49,7 @@ public:
     ListPage* sourceList() const { return gSource; }
     ListPage* searchList() const { return gSourceSearch; }
 
+    QAction* SourceReports;
     QAction *SoueceAdd, *SourceEdit, *SourceDelete, *SourcesPurge, *SourceShowDetails,
         *SourceViewList, *SourceViewSearch, *SourceGo;
 

@@ -163,6 +163,10 @@ QMenu* MasterModuleWindow::addToolMenu(const char* name, const QString& caption,
     return menu;
 }
 
+void MasterModuleWindow::addToolAction(QAction* action) {
+    toolBar_->insertWidget(toolBarEnd_, actionButton(action));
+}
+
 QComboBox* MasterModuleWindow::addSearchBox(const char* name, QAction* search, QMenu* go) {
     search_ = search;
     auto* caption = new QLabel(QStringLiteral("Search for "));

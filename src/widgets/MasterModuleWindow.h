@@ -82,6 +82,8 @@ protected:
     QMenu* makeMenu(const char* name, const QList<QAction*>& actions);
     // A menu button of the tool bar, after those added before it and ahead of the search box.
     QMenu* addToolMenu(const char* name, const QString& caption, const QList<QAction*>& actions);
+    // A button of the tool bar for one command, after those added before it.
+    void addToolAction(QAction* action);
     // The "Search for" box named `name`: Enter in it runs `search`; the Go button drops down
     // `go` when given, else runs `search`.
     QComboBox* addSearchBox(const char* name, QAction* search, QMenu* go = nullptr);

@@ -21,10 +21,3 @@ private:
     QLabel* header_;
     QVBoxLayout* content_;
 };
-
-// The window of a module that shows its header only.
-class HeaderOnlyModule final : public ModuleWindow {
-    Q_OBJECT
-public:
-    using ModuleWindow::ModuleWindow;
-};

@@ -16,6 +16,8 @@ foreach(file
         share/pelmar/sample.zip
         share/pelmar/HTML/help.html
         share/pelmar/HTML/gettingstarted.html
+        share/pelmar/Reports/nbook_01.fr3
+        share/pelmar/Reports/person_02.fr3
         share/applications/org.pelmar.Pelmar.desktop
         share/metainfo/org.pelmar.Pelmar.metainfo.xml
         share/icons/hicolor/scalable/apps/org.pelmar.Pelmar.svg
@@ -48,3 +50,7 @@ expect_match("${out}" "^pelmar\tNotebook\t" "installed info")
 pelmar(0 --data-dir "${dir}" load-sample)
 pelmar(0 --data-dir "${dir}" notebooks)
 expect_match("${out}" "\tSample\t" "the sample Notebook loaded from share/pelmar")
+pelmar(0 --data-dir "${dir}" report 1 1 --output "${WORK}/sample.pdf")
+if(NOT EXISTS "${WORK}/sample.pdf")
+    message(FATAL_ERROR "the installed program wrote no report from share/pelmar/Reports")
+endif()

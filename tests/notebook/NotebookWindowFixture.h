@@ -71,6 +71,7 @@ public:
         const auto found = familyRecords.find(rin);
         return found == familyRecords.end() ? 0 : found->second;
     }
+    void showNotebookReports() override { ++reportSelectorsShown; }
 
     std::map<qint64, qint64> familyRecords;
     std::vector<qint64> familyPersonsShown;
@@ -78,6 +79,7 @@ public:
     QList<QAction*> noteActions;
     std::vector<qint64> opened;
     QStringList links;
+    int reportSelectorsShown = 0;
 
 private:
     Tdm& dm_;

@@ -592,4 +592,17 @@ TEST_F(NotebookWindowTest, SwitchingViewsKeepsTheCurrentNoteAndLeavingSavesAnEdi
     EXPECT_FALSE(notes().active());
 }
 
+TEST_F(NotebookWindowTest, ReportsTakesTheNoteShownAndIsOffWhileANoteIsEdited) {
+    const qint64 nbid = addNotebook("Parish");
+    const qint64 item = addNote(nbid, {"Baptism of John Hale"});
+    TfmNotebook& w = show(nbid);
+    w.NoteEdit->trigger();
+    EXPECT_FALSE(w.NoteReports->isEnabled());
+    w.NoteCancel->trigger();
+    state.CurrentNoteItem = 0;
+    w.NoteReports->trigger();
+    EXPECT_EQ(host.reportSelectorsShown, 1);
+    EXPECT_EQ(state.CurrentNoteItem, item);
+}
+
 } // namespace
