@@ -1,102 +1,33 @@
-// The Family File page on a Legacy family file of 100,000 persons: from connecting the file
-// until the first screen of the person list is painted, against the reader alone filling the
-// program's copy (the part that reads the file), measured in the same run; and showing one
-// person's details until the window is painted. Peak memory is reported as peak_rss_mb.
-#include "BenchSupport.h"
+// The Family File page on a Legacy family file of 100,000 persons (LegacyFamilyFileBench.h),
+// read as the program reads it, through the family-file helper: from connecting the file until
+// the first screen of the person list is painted, against mdb-export of tblIR measured in the
+// same run (goal: at most 1.5 times); and showing one person's details until the window is
+// painted (goal: under 100 ms), after the first, which waits for the details' tables if they
+// are still being read. Peak memory is reported as peak_rss_mb.
+#include "LegacyFamilyFileBench.h"
+#include "RatioReporter.h"
 
-#include "familybrowser/LegacyFamilyFile.h"
-#include "familybrowser/LegacyFixture.h"
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
+#include "familyfile/FamilyFileInChild.h"
 #include "ui/Interaction.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include <sys/resource.h>
 
 namespace {
 
-constexpr int marriagesPerPerson = 4; // one marriage of every fourth person's parents
-
-// Fills the copy as a reader does: the tables with the columns the program reads, row by row.
-QString readGeneratedFile(int persons, Database& into) {
-    Transaction transaction(into);
-    into.exec(QStringLiteral(
-        "CREATE TABLE tblIR (ID INTEGER, IDIR INTEGER, Surname TEXT, GivenName TEXT, SoundsLike "
-        "TEXT, Prefix TEXT, Title TEXT, Gender INTEGER, Living INTEGER, BirthD TEXT, IDLRBirth "
-        "INTEGER, BirthNote TEXT, ChrisD TEXT, IDLRChris INTEGER, ChrisNote TEXT, DeathD TEXT, "
-        "IDLRDeath INTEGER, DeathNote TEXT, DeathCause TEXT, BuriedD TEXT, IDLRBuried INTEGER, "
-        "BuriedNote TEXT, IDMRParents INTEGER, UserRef TEXT, NeverMarried INTEGER, Notes TEXT, "
-        "\"References\" TEXT, Medical TEXT);"
-        "CREATE TABLE tblMR (IDMR INTEGER, IDIRHusb INTEGER, IDIRWife INTEGER, HusbSurname TEXT, "
-        "HusbGivenName TEXT, WifeSurname TEXT, WifeGivenName TEXT, MarD TEXT, IDLRMar INTEGER);"
-        "CREATE TABLE tblCR (IDMR INTEGER, IDIR INTEGER);"
-        "CREATE TABLE tblER (IDIR INTEGER, EventD TEXT, IDET INTEGER, \"Desc\" TEXT, IDLREvent "
-        "INTEGER);"
-        "CREATE TABLE tblET (IDET INTEGER, EventType TEXT);"
-        "CREATE TABLE tblLR (IDLR INTEGER, Location TEXT);"
-        "CREATE TABLE tblTD (IDIR INTEGER, ToDoName TEXT, Status INTEGER, ToDoType INTEGER, "
-        "OpenedD TEXT, ClosedD TEXT, Priority INTEGER, \"Desc\" TEXT, Results TEXT, FilingRef "
-        "TEXT)"));
-    const QStringList& names = placeAndFamilyNames();
-    Statement person = into.prepare(QStringLiteral(
-        "INSERT INTO tblIR (ID, IDIR, Surname, GivenName, Gender, Living, BirthD, IDLRBirth, "
-        "DeathD, IDLRDeath, IDMRParents, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    Statement marriage = into.prepare(QStringLiteral(
-        "INSERT INTO tblMR (IDMR, IDIRHusb, IDIRWife, HusbSurname, HusbGivenName, WifeSurname, "
-        "WifeGivenName, MarD, IDLRMar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    Statement child = into.prepare(QStringLiteral("INSERT INTO tblCR (IDMR, IDIR) VALUES (?, ?)"));
-    Statement event = into.prepare(QStringLiteral(
-        "INSERT INTO tblER (IDIR, EventD, IDET, \"Desc\", IDLREvent) VALUES (?, ?, 1, ?, ?)"));
-    for (int i = 1; i <= persons; ++i) {
-        const QString surname = names.at(i % names.size());
-        const QString given = QStringLiteral("Given%1").arg(i % 700);
-        const int family = 1 + i / marriagesPerPerson;
-        person.reset();
-        person
-            .bindAll({i, i, surname, given, i % 3, i % 2,
-                      QStringLiteral("00%1%2%3")
-                          .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                          .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                          .arg(1700 + i % 200),
-                      1 + i % 500, QStringLiteral("1000001%1").arg(800 + i % 200), 1 + i % 300,
-                      family, QStringLiteral("Research notes on person %1").arg(i)})
-            .exec();
-        child.reset();
-        child.bindAll({family, i}).exec();
-        event.reset();
-        event
-            .bindAll({i, QStringLiteral("0000001881"), QStringLiteral("Census of %1").arg(i),
-                      1 + i % 500})
-            .exec();
-        if (i % marriagesPerPerson == 0) {
-            marriage.reset();
-            marriage
-                .bindAll({i / marriagesPerPerson, i - 1, i, surname, given, surname,
-                          QStringLiteral("Wife%1").arg(i), QStringLiteral("0001061850"),
-                          1 + i % 500})
-                .exec();
-        }
-    }
-    into.exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-        "INSERT INTO tblLR (IDLR, Location) SELECT i, 'Parish' || i FROM n;"
-        "INSERT INTO tblET (IDET, EventType) VALUES (1, 'Census')"));
-    transaction.commit();
-    return {};
-}
+RatioReporter* reporter = nullptr;
 
 struct LargeFamilyFile {
-    LargeFamilyFile() { linkLegacyFile(state, dir.filePath(QStringLiteral("family.fdb"))); }
-    FamilyFileReader reader() const {
-        return [persons = persons](const QString&, const QStringList&, Database& into) {
-            return readGeneratedFile(persons, into);
-        };
+    LargeFamilyFile() {
+        state.FamilyFileType = 1;
+        state.FamilyFilePath = builtOnce<GeneratedFamilyFile>().path();
     }
 
-    int persons = benchNoteCount(100000);
     TempDataDirectory data;
-    TempDir dir;
     AppState& state = data.state;
 };
 
@@ -104,20 +35,14 @@ LargeFamilyFile& familyFile() {
     return builtOnce<LargeFamilyFile>();
 }
 
-double readerSeconds = 0;
-
 void reportPeakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
 }
 
-void BM_Reader(benchmark::State& state) {
-    LargeFamilyFile& f = familyFile();
-    readerSeconds = secondsPerIteration(state, [&f] {
-        LegacyFamilyFile copy;
-        benchmark::DoNotOptimize(copy.read(f.reader(), f.state.FamilyFilePath));
-    });
+void BM_MdbExportPersons(benchmark::State& state) {
+    measureMdbExportOfPersons(state);
 }
 
 void BM_OpenFamilyFilePage(benchmark::State& state) {
@@ -126,12 +51,14 @@ void BM_OpenFamilyFilePage(benchmark::State& state) {
     const double seconds = secondsToFirstScreen(
         state,
         [&] {
-            dmLegacy = std::make_unique<TdmLegacy>(f.state, f.reader());
+            dmLegacy = std::make_unique<TdmLegacy>(f.state, readLegacyFamilyFile);
             dmLegacy->OpenLegacy();
             return std::make_unique<TfmLegacy>(*dmLegacy, f.data.dm, f.state);
         },
         [&] { dmLegacy.reset(); });
-    reportRatio(state, seconds, readerSeconds, "ratio_to_reader");
+    if (reporter && reporter->has("BM_MdbExportPersons"))
+        reportRatio(state, seconds * 1000, reporter->times["BM_MdbExportPersons"],
+                    "ratio_to_mdb_export");
     reportPeakMemory(state);
 }
 
@@ -156,13 +83,17 @@ public:
 
 void BM_ShowPerson(benchmark::State& state) {
     LargeFamilyFile& f = familyFile();
-    TdmLegacy dmLegacy(f.state, f.reader());
+    TdmLegacy dmLegacy(f.state, readLegacyFamilyFile);
     dmLegacy.OpenLegacy();
     PaintingInteraction painting;
     Interaction* previous = Interaction::install(&painting);
+    QElapsedTimer first;
+    first.start();
+    dmLegacy.ShowLegacyPerson(1);
+    state.counters["first_person_ms"] = double(first.elapsed());
     int person = 0;
     const double seconds = secondsPerIteration(state, [&] {
-        person = (person + 7919) % f.persons;
+        person = (person + 7919) % 100000;
         dmLegacy.ShowLegacyPerson(1 + person);
     });
     Interaction::install(previous);
@@ -172,10 +103,14 @@ void BM_ShowPerson(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Reader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MdbExportPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenFamilyFilePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShowPerson)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
-    return runBenchmarks<QApplication>(argc, argv);
+    if (const std::optional<int> written = writeFamilyFileWhenAsked(argc, argv))
+        return *written;
+    RatioReporter ratios;
+    reporter = &ratios;
+    return runBenchmarks<QApplication>(argc, argv, &ratios);
 }

@@ -1,61 +1,21 @@
-// Reading a Legacy Family Tree file of 100,000 persons (PELMAR_BENCH_PERSONS overrides),
-// generated once by the tests' Jet writer: the family-file helper copying its tables into an
-// in-memory database, as opening a Notebook's person list does. The baseline, measured in the
-// same run, is mdbtools' mdb-export of tblIR to /dev/null. Whole person list goal (this and the
-// list's first screen): at most 1.5 times the baseline.
+// Reading a Legacy Family Tree file of 100,000 persons (LegacyFamilyFileBench.h): the
+// family-file helper copying its tables into an in-memory database, as opening a Notebook's
+// person list does (the individuals' table) and as a person's details need (all of them),
+// against mdb-export of tblIR measured in the same run. The whole person list's goal, to its
+// first screen, is measured by bench_familybrowser.
 //
 // Peak memory: the largest resident size of one run of mdb-export and of the family-file
 // helper, each measured apart from the timed runs, and of this program, which holds the copy.
-#include "BenchSupport.h"
-#include "LegacyFixture.h"
+#include "LegacyFamilyFileBench.h"
 #include "RatioReporter.h"
 #include "familyfile/FamilyFileInChild.h"
 #include "store/Sqlite.h"
-#include "support/TempDir.h"
-
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <cstdlib>
-#include <cstring>
 
 #include <sys/resource.h>
 
 namespace {
 
 RatioReporter* reporter = nullptr;
-
-const char* const writeFamilyFileCommand = "--write-family-file";
-
-class FamilyFile {
-public:
-    FamilyFile() {
-        const int persons = qEnvironmentVariableIntValue("PELMAR_BENCH_PERSONS");
-        timeGenerating(QStringLiteral("the family file"), [&] {
-            QProcess::execute(QCoreApplication::applicationFilePath(),
-                              {QString::fromLatin1(writeFamilyFileCommand), path(),
-                               QString::number(persons > 0 ? persons : 100000)});
-        });
-    }
-    QString path() const { return dir_.filePath(QStringLiteral("family.fdb")); }
-
-private:
-    TempDir dir_;
-};
-
-// The largest resident size in MB of one run of `program`, as GNU time reports it, or 0 when
-// time is missing. (A child's own figure would count the resident size it was forked with.)
-double peakMegabytes(const QString& program, const QStringList& arguments) {
-    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"));
-    if (time.isEmpty())
-        return 0;
-    QProcess timed;
-    timed.setStandardOutputFile(QProcess::nullDevice());
-    timed.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), program} + arguments);
-    timed.waitForFinished(-1);
-    const QList<QByteArray> lines = timed.readAllStandardError().trimmed().split('\n');
-    return lines.last().toDouble() / 1024;
-}
 
 void reportOwnPeak(benchmark::State& state) {
     rusage usage{};
@@ -64,21 +24,12 @@ void reportOwnPeak(benchmark::State& state) {
 }
 
 void BM_MdbExportPersons(benchmark::State& state) {
-    const QString file = builtOnce<FamilyFile>().path();
-    for (auto _ : state) {
-        QProcess exporter;
-        exporter.setStandardOutputFile(QProcess::nullDevice());
-        exporter.start(QStringLiteral("mdb-export"), {file, QStringLiteral("tblIR")});
-        if (!exporter.waitForFinished(-1) || exporter.exitCode() != 0)
-            state.SkipWithError("mdb-export failed");
-    }
-    state.counters["mdb_export_peak_MB"] =
-        peakMegabytes(QStringLiteral("mdb-export"), {file, QStringLiteral("tblIR")});
+    measureMdbExportOfPersons(state);
 }
 BENCHMARK(BM_MdbExportPersons)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void readTables(benchmark::State& state, const QStringList& tables) {
-    const QString file = builtOnce<FamilyFile>().path();
+    const QString file = builtOnce<GeneratedFamilyFile>().path();
     const double seconds = secondsPerIteration(state, [&] {
         Database into;
         into.open(QStringLiteral(":memory:"));
@@ -110,11 +61,8 @@ BENCHMARK(BM_ReadAllLegacyTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], writeFamilyFileCommand) == 0)
-        return jet::writeFile(legacy::generatedFamily(std::atoi(argv[3])),
-                              QString::fromLocal8Bit(argv[2]))
-                   ? 0
-                   : 1;
+    if (const std::optional<int> written = writeFamilyFileWhenAsked(argc, argv))
+        return *written;
     RatioReporter ratios;
     reporter = &ratios;
     return runBenchmarks(argc, argv, &ratios);

@@ -172,8 +172,8 @@ void TdmLegacy::ConnectLegacyFile(bool connect) {
         return;
     }
     Q_EMIT connectionChanged();
-    // The keys of a person's details are indexed once the list is on the screen.
-    QTimer::singleShot(0, this, [this] { file_.indexPersonDetails(); });
+    // The rest is made ready while the user looks at the list.
+    QTimer::singleShot(0, this, [this] { file_.prepareTheRest(); });
 }
 
 bool TdmLegacy::readFamilyFile() {
@@ -212,7 +212,8 @@ void TdmLegacy::closeList() {
 }
 
 void TdmLegacy::OpenLegacyDatasets() {
-    file_.indexPersonDetails();
+    if (const std::optional<QString> problem = file_.readPersonDetails())
+        throw DatasetError(*problem);
     for (Dataset* dataset : detailTables())
         dataset->open();
     for (Dataset* dataset : detailQueries())

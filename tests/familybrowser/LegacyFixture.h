@@ -66,14 +66,21 @@ public:
         return *this;
     }
 
-    // Copies the file into `into`, every row in one transaction.
-    void copyInto(Database& into) const {
+    // Copies the named tables of the file that it holds into `into`, as a reader does, every
+    // row in one transaction.
+    void copyInto(Database& into, const QStringList& tables) const {
+        const auto copied = [&](const QString& table) {
+            return tables.contains(table) && layouts_.contains(table.toStdString());
+        };
         Transaction transaction(into);
-        for (const auto& [table, columns] : layouts_)
-            into.exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                          .arg(QString::fromLatin1(table), QString::fromLatin1(columns)));
+        for (const auto& [table, columns] : layouts_) {
+            if (copied(QString::fromLatin1(table))) {
+                into.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                              .arg(QString::fromLatin1(table), QString::fromLatin1(columns)));
+            }
+        }
         for (const auto& [table, values] : rows_) {
-            if (!layouts_.contains(table.toStdString()))
+            if (!copied(table))
                 continue;
             QStringList names;
             QVariantList bound;
@@ -91,8 +98,8 @@ public:
 
     // A reader of this file, whatever path it is given.
     FamilyFileReader reader() const {
-        return [fixture = *this](const QString&, const QStringList&, Database& into) {
-            fixture.copyInto(into);
+        return [fixture = *this](const QString&, const QStringList& tables, Database& into) {
+            fixture.copyInto(into, tables);
             return QString();
         };
     }

@@ -177,6 +177,39 @@ TEST_F(LegacyDataTest, AMissingFileIsLeftUnconnectedWithoutAMessage) {
     EXPECT_FALSE(dm->ado_control->active());
 }
 
+// The list waits only for the individuals; the rest is read while the user looks at it, and a
+// failure there spoils a person's details, not the list.
+TEST_F(LegacyDataTest, TheListIsReadFirstAndADetailsFailureSparesIt) {
+    for (const bool detailsFail : {false, true}) {
+        auto asked = std::make_shared<std::vector<QStringList>>();
+        const FamilyFileReader family = smithFamily().reader();
+        auto dm = connect([=](const QString& path, const QStringList& tables, Database& into) {
+            asked->push_back(tables);
+            if (detailsFail && !tables.contains(QStringLiteral("tblIR")))
+                return QStringLiteral("The family file is damaged.");
+            return family(path, tables, into);
+        });
+        ASSERT_TRUE(dm->ado_control->active());
+        EXPECT_FALSE(dm->ado_control->isEmpty());
+        ASSERT_FALSE(asked->empty());
+        EXPECT_EQ(asked->front(), QStringList{QStringLiteral("tblIR")});
+
+        const std::size_t messagesBefore = ui.messages().size();
+        bool shown = false;
+        if (detailsFail)
+            dm->ShowLegacyPerson(10);
+        else
+            showPerson(*dm, 10, [&](TfmLegacyDetail&) { shown = true; });
+        EXPECT_EQ(asked->size(), 2u);
+        EXPECT_EQ(shown, !detailsFail);
+        ASSERT_EQ(ui.messages().size() - messagesBefore, detailsFail ? 1u : 0u);
+        if (detailsFail) {
+            EXPECT_EQ(ui.messages().back().caption, "Family Link Missing");
+        }
+        EXPECT_TRUE(dm->ado_control->active());
+    }
+}
+
 TEST_F(LegacyDataTest, ShowingNoPersonOrAnUnknownOneFindsNoRecords) {
     auto dm = connect(smithFamily().reader());
     dm->ShowLegacyPerson(0);
