@@ -96,15 +96,14 @@ void Ry3FamilyFile::prepareQueries() {
     db_.exec(QString::fromLatin1(personView));
     db_.exec(QStringLiteral("CREATE INDEX name_person ON NAME (PERSONREF)"));
     db_.exec(QStringLiteral("CREATE INDEX name_xname ON NAME (SURNAME, FIRST, \"SECOND\")"));
-    for (const char* statement :
-         {"CREATE INDEX children_person ON CHILDREN (PERSONREF)",
-          "CREATE INDEX children_family ON CHILDREN (WEDKEY)",
-          "CREATE INDEX marriage_husband ON MARRIAGE (HNAMEREF)",
-          "CREATE INDEX marriage_wife ON MARRIAGE (WNAMEREF)",
-          "CREATE INDEX eventspl_person ON EVENTSPL (PERSONREF)",
-          "CREATE INDEX events_id ON EVENTS (EVENTREF)",
-          "CREATE INDEX text_person ON TEXT (PERSONREF)",
-          "CREATE INDEX research_person ON RESEARCH (PERSONREF)"}) {
+    for (const char* statement : {"CREATE INDEX children_person ON CHILDREN (PERSONREF)",
+                                  "CREATE INDEX children_family ON CHILDREN (WEDKEY)",
+                                  "CREATE INDEX marriage_husband ON MARRIAGE (HNAMEREF)",
+                                  "CREATE INDEX marriage_wife ON MARRIAGE (WNAMEREF)",
+                                  "CREATE INDEX eventspl_person ON EVENTSPL (PERSONREF)",
+                                  "CREATE INDEX events_id ON EVENTS (EVENTREF)",
+                                  "CREATE INDEX text_person ON TEXT (PERSONREF)",
+                                  "CREATE INDEX research_person ON RESEARCH (PERSONREF)"}) {
         try {
             db_.exec(QString::fromLatin1(statement));
         } catch (const SqlError&) {

@@ -13,12 +13,11 @@
 namespace {
 
 // Each marriage of the person, naming the partner, with the partner's names.
-const char* const spousesSql =
-    "SELECT m.ID, m.Spouse, m.MRIN, p.Surname, p.Given FROM ("
-    "SELECT HNAMEREF AS ID, WNAMEREF AS Spouse, MRIN FROM MARRIAGE "
-    "UNION "
-    "SELECT WNAMEREF AS ID, HNAMEREF AS Spouse, MRIN FROM MARRIAGE) m "
-    "LEFT JOIN qPerson p ON p.PERSONREF = m.Spouse";
+const char* const spousesSql = "SELECT m.ID, m.Spouse, m.MRIN, p.Surname, p.Given FROM ("
+                               "SELECT HNAMEREF AS ID, WNAMEREF AS Spouse, MRIN FROM MARRIAGE "
+                               "UNION "
+                               "SELECT WNAMEREF AS ID, HNAMEREF AS Spouse, MRIN FROM MARRIAGE) m "
+                               "LEFT JOIN qPerson p ON p.PERSONREF = m.Spouse";
 
 const char* const childrenSql =
     "SELECT c.WEDKEY AS MRIN, c.PERSONREF, p.Surname, p.Given, p.Gender, p.Born, p.Died, "
@@ -108,9 +107,9 @@ void TdmRy3::buildDatasets() {
 
 void TdmRy3::buildDetailDatasets(Database& db) {
     tbName = table(db, "tbName", "NAME", this);
-    std::vector<FieldDef> person = columns({"NAMEREF", "SURNAME", "FIRST", "SECOND", "SEX",
-                                            "BACKREF", "PERSONREF", "BORN_YMD", "DIED_YMD",
-                                            "DECEASED"});
+    std::vector<FieldDef> person =
+        columns({"NAMEREF", "SURNAME", "FIRST", "SECOND", "SEX", "BACKREF", "PERSONREF", "BORN_YMD",
+                 "DIED_YMD", "DECEASED"});
     person.push_back(personName("Given", "Given", "PERSONREF"));
     tbName->setFields(person);
 
@@ -155,6 +154,22 @@ QList<Dataset*> TdmRy3::detailTables() const {
 
 QList<Dataset*> TdmRy3::detailQueries() const {
     return {qSpouse, qChild, tbEventHdr};
+}
+
+bool TdmRy3::sharedFolderSet(const QString& settingsFile) {
+    try {
+        return !ReadRegistryValue(settingsFile, RegistryHive::CurrentUser, sharedFolderKey(),
+                                  sharedFolderValue())
+                    .toString()
+                    .isEmpty();
+    } catch (const RegistryError&) {
+        return false;
+    }
+}
+
+std::optional<QString> TdmRy3::setSharedFolder(const QString& settingsFile, const QString& folder) {
+    return WriteRegistryValue(settingsFile, RegistryHive::CurrentUser, sharedFolderKey(),
+                              sharedFolderValue(), folder);
 }
 
 void TdmRy3::OpenRy3() {

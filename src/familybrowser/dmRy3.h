@@ -24,6 +24,11 @@ public:
         return QStringLiteral("\\Software\\Computability\\Relatively Yours\\3.0\\Desktop\\Folders");
     }
     static QString sharedFolderValue() { return QStringLiteral("Shared"); }
+    // Whether the settings file names a shared folder.
+    static bool sharedFolderSet(const QString& settingsFile);
+    // Records `folder` as the shared folder; what went wrong, for the user, when it cannot.
+    static std::optional<QString> setSharedFolder(const QString& settingsFile,
+                                                  const QString& folder);
 
     // The person list: the main name rows of NAME (BACKREF = 0 when opened).
     Dataset* tbControl;

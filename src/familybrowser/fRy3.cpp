@@ -74,7 +74,8 @@ TfmRy3::~TfmRy3() {
 FamilyPerson TfmRy3::personOf(const Dataset& row) {
     const qint64 personRef = row.integer(fieldPerson);
     const QString surname = row.text(QStringLiteral("SURNAME"));
-    const QString given = row.text(QStringLiteral("FIRST")) + u' ' + row.text(QStringLiteral("SECOND"));
+    const QString given =
+        row.text(QStringLiteral("FIRST")) + u' ' + row.text(QStringLiteral("SECOND"));
     return {.noteRecordId = personRef,
             .noteRin = personRef,
             .includedRin = personRef,

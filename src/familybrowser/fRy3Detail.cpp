@@ -109,6 +109,6 @@ DataGrid* TfmRy3Detail::listPage(const char* name, const char* tab, const char* 
     showListColumns(*grid, dataset, columns);
     showByRules(*grid, detailWindow);
     pcRY3->addTab(titledPage(nullptr, QStringLiteral("    ") + QLatin1String(title), grid),
-                 QLatin1String(tab));
+                  QLatin1String(tab));
     return grid;
 }

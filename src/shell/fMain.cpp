@@ -637,7 +637,8 @@ int TfmMain::showModal(QDialog& window, int mode) {
 
 void TfmMain::SystemConfigurationExecute() {
     const AutoBackupSettings backup = readAutoBackupSettings(state_.SettingsFile);
-    TfmConfiguration window(dm_, this, backup);
+    const bool askRy3SharedFolder = !TdmRy3::sharedFolderSet(state_.SettingsFile);
+    TfmConfiguration window(dm_, this, backup, askRy3SharedFolder);
     if (showModal(window) != QDialog::Accepted) {
         dm_.tbSys->cancel(); // what was typed, and the font and size chosen, are dropped
         return;
@@ -648,6 +649,11 @@ void TfmMain::SystemConfigurationExecute() {
         if (const auto problem =
                 writeAutoBackupSettings(state_.SettingsFile, window.autoBackupSettings()))
             ShowNotice(NoticeKind::Error, QStringLiteral("Automatic Backup"), *problem);
+    }
+    if (!window.ry3SharedFolder().isEmpty()) {
+        if (const auto problem =
+                TdmRy3::setSharedFolder(state_.SettingsFile, window.ry3SharedFolder()))
+            ShowNotice(NoticeKind::Error, QStringLiteral("Relatively Yours 3"), *problem);
     }
     if (dm_.tbSys->editing())
         dm_.tbSys->post();

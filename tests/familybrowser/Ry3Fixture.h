@@ -31,11 +31,13 @@ public:
     QString write(const QString& folder, const QString& sharedFolder) const {
         QDir().mkpath(folder);
         QDir().mkpath(sharedFolder);
-        for (const QString& table : Ry3FamilyFile::tables() + QStringList{Ry3FamilyFile::codeTable()}) {
+        for (const QString& table :
+             Ry3FamilyFile::tables() + QStringList{Ry3FamilyFile::codeTable()}) {
             const auto rows = tables_.find(table);
             const QString problem = writeParadoxTable(
                 table == Ry3FamilyFile::codeTable() ? sharedFolder : folder, table,
-                {ry3TableFields(table), rows == tables_.end() ? QList<QVariantList>() : rows->second});
+                {ry3TableFields(table),
+                 rows == tables_.end() ? QList<QVariantList>() : rows->second});
             if (!problem.isEmpty())
                 return problem;
         }

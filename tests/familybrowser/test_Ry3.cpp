@@ -84,8 +84,8 @@ protected:
     static QStringList listed(Dataset& dataset, const char* field) {
         QStringList values;
         for (int row = 0; row < dataset.recordCount(); ++row)
-            values << dataset.valueAt(row, dataset.fieldIndex(QString::fromLatin1(field)))
-                          .toString();
+            values
+                << dataset.valueAt(row, dataset.fieldIndex(QString::fromLatin1(field))).toString();
         return values;
     }
     QStringList listed(const char* field) { return listed(list(), field); }
@@ -152,14 +152,30 @@ TEST_F(Ry3Test, AFolderOrSharedFolderThatCannotBeReadLeavesTheListEmptyWithItsNo
         const char* text;
     } cases[] = {
         {"no family folder", dir.filePath(QStringLiteral("nowhere")), {}, shared, nullptr, nullptr},
-        {"shared folder not recorded", folder, "[Path]\nDataDir=/data\n", {}, "Connection Unsuccessful",
+        {"shared folder not recorded",
+         folder,
+         "[Path]\nDataDir=/data\n",
+         {},
+         "Connection Unsuccessful",
          "Unable to connect to Relatively Yours 3 Files"},
-        {"shared folder empty", folder, {}, QString(), "Connection Unsuccessful",
+        {"shared folder empty",
+         folder,
+         {},
+         QString(),
+         "Connection Unsuccessful",
          "must be run at least 1 time"},
-        {"shared folder missing", folder, {}, dir.filePath(QStringLiteral("gone")), "Warning",
+        {"shared folder missing",
+         folder,
+         {},
+         dir.filePath(QStringLiteral("gone")),
+         "Warning",
          "Unable to connect family file"},
-        {"family folder without tables", dir.mkdir(QStringLiteral("empty")), {}, shared,
-         "Warning", "Unable to connect family file"},
+        {"family folder without tables",
+         dir.mkdir(QStringLiteral("empty")),
+         {},
+         shared,
+         "Warning",
+         "Unable to connect family file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,9 +252,9 @@ TEST_F(Ry3Test, TransfersNameThePersonFromTheNamePartsAndKeepItsId) {
     EXPECT_EQ(ui.messages().back().caption, "Note Creation Unsuccessful");
     focus(1);
     browser->CreateNoteExecute();
-    EXPECT_EQ(scalar("SELECT Subject || '/' || FID || '/' || RIN FROM pelmar WHERE Item <> ?",
-                     {item}),
-              "Seán Patrick O'Brien/1/1");
+    EXPECT_EQ(
+        scalar("SELECT Subject || '/' || FID || '/' || RIN FROM pelmar WHERE Item <> ?", {item}),
+        "Seán Patrick O'Brien/1/1");
 }
 
 TEST_F(Ry3Test, ARinResolvesToThePersonWithThatId) {
