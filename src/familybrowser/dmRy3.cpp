@@ -1,5 +1,6 @@
 #include "dmRy3.h"
 
+#include "FamilyDatasets.h"
 #include "fRy3Detail.h"
 #include "store/AppState.h"
 #include "store/Dataset.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 namespace {
+
+using namespace familydata;
 
 // Each marriage of the person, naming the partner, with the partner's names.
 const char* const spousesSql = "SELECT m.ID, m.Spouse, m.MRIN, p.Surname, p.Given FROM ("
@@ -32,31 +35,11 @@ const char* const eventsSql =
 const QString fieldPerson = QStringLiteral("PERSONREF");
 const QString connectionUnsuccessful = QStringLiteral("Connection Unsuccessful");
 
-std::vector<FieldDef> columns(std::initializer_list<const char*> names) {
-    std::vector<FieldDef> fields;
-    for (const char* name : names)
-        fields.push_back({QString::fromLatin1(name)});
-    return fields;
-}
-
 FieldDef personName(const char* name, const char* column, const char* personField) {
     return {QString::fromLatin1(name),
             {},
             Field::Lookup{QStringLiteral("qPerson"), fieldPerson, QString::fromLatin1(column),
                           QString::fromLatin1(personField)}};
-}
-
-Dataset* query(Database& db, const char* name, const char* sql, QObject* owner) {
-    auto* dataset = new Dataset(db, QString::fromLatin1(name), owner);
-    dataset->setSql(QString::fromLatin1(sql));
-    return dataset;
-}
-
-Dataset* table(Database& db, const char* name, const char* tableName, QObject* owner) {
-    auto* dataset = new Dataset(db, QString::fromLatin1(name), owner);
-    dataset->setTable(QString::fromLatin1(tableName));
-    dataset->setAutoEdit(false);
-    return dataset;
 }
 
 Filter mainNameRows() {
@@ -102,6 +85,7 @@ void TdmRy3::buildDatasets() {
                           {QStringLiteral("DECEASED"), QStringLiteral("Living")}});
     tbControl->setOrder({fieldPerson, QStringLiteral("NAMEREF")});
     tbControl->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    tbControl->setAutoEdit(false);
     buildDetailDatasets(db);
 }
 
@@ -144,7 +128,7 @@ void TdmRy3::buildDetailDatasets(Database& db) {
 
     tryCodes = table(db, "tryCodes", "CODES", this);
     tryCodes->setFields(columns({"CODECLASS", "CODE", "DESCR", "AGCI_SRCE"}));
-    for (Dataset* dataset : detailQueries())
+    for (Dataset* dataset : detailTables() + detailQueries())
         dataset->setAutoEdit(false);
 }
 

@@ -1,3 +1,4 @@
+#include "FamilyWindowLook.h"
 #include "Ry3Fixture.h"
 #include "familybrowser/fRy3.h"
 #include "familybrowser/fRy3Detail.h"
@@ -68,14 +69,7 @@ protected:
         browser = std::make_unique<TfmRy3>(*dmRy3, dm, state);
     }
 
-    void openNotes(qint64 item = 0) {
-        dm.TablesNB(Tdm::Tables::Open);
-        notes().setFilter(Filter::equals(QStringLiteral("NBID"), notebook));
-        notes().setFiltered(true);
-        if (item) {
-            ASSERT_TRUE(notes().locate(QStringLiteral("Item"), item));
-        }
-    }
+    void openNotes(qint64 item = 0) { ASSERT_TRUE(openNotebookNotes(dm, notebook, item)); }
 
     void focus(qint64 personRef) {
         ASSERT_TRUE(list().locate(QStringLiteral("PERSONREF"), personRef));
@@ -100,18 +94,6 @@ protected:
         }));
         dmRy3->ShowRy3Person(personRef);
         return shown;
-    }
-
-    static QString shown(PropertyGrid* grid, const char* field) {
-        return static_cast<QLabel*>(grid->row(QString::fromLatin1(field))->editorWidget())->text();
-    }
-
-    static QStringList gridColumn(DataGrid* grid, const char* field) {
-        QStringList values;
-        const int column = grid->model()->columnOf(QString::fromLatin1(field));
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            values << grid->shownText(grid->model()->index(row, column));
-        return values;
     }
 
     Dataset& list() { return *dmRy3->tbControl; }
@@ -267,29 +249,29 @@ TEST_F(Ry3Test, ThePersonShowsEachMarriageWithItsChildrenAndOnlyTheNotesOfTypeE)
     open();
     const bool opened = showPerson(1, [&](TfmRy3Detail& detail) {
         EXPECT_EQ(detail.pcRY3->count(), 5);
-        EXPECT_EQ(shown(detail.vgPersonDetails, "Given"), "Seán Patrick");
-        EXPECT_EQ(shown(detail.vgPersonDetails, "BORN_YMD"), "12 Mar 1900");
+        EXPECT_EQ(shownRow(detail.vgPersonDetails, "Given"), "Seán Patrick");
+        EXPECT_EQ(shownRow(detail.vgPersonDetails, "BORN_YMD"), "12 Mar 1900");
         // No CHILDREN row names Seán as a child.
-        EXPECT_EQ(shown(detail.vgParents, "FSurname"), "");
-        EXPECT_EQ(shown(detail.vgParents, "MSurname"), "");
+        EXPECT_EQ(shownRow(detail.vgParents, "FSurname"), "");
+        EXPECT_EQ(shownRow(detail.vgParents, "MSurname"), "");
 
-        EXPECT_EQ(gridColumn(detail.gvFamily, "Given"), QStringList({"Mary", "Ann"}));
+        EXPECT_EQ(shownColumn(detail.gvFamily, "Given"), QStringList({"Mary", "Ann"}));
         dmRy3->qSpouse->first();
-        EXPECT_EQ(gridColumn(detail.gChildrenTv, "Given"), QStringList({"John"}));
-        EXPECT_EQ(gridColumn(detail.gChildrenTv, "Born"), QStringList({"Abt 12 Dec 1922"}));
+        EXPECT_EQ(shownColumn(detail.gChildrenTv, "Given"), QStringList({"John"}));
+        EXPECT_EQ(shownColumn(detail.gChildrenTv, "Born"), QStringList({"Abt 12 Dec 1922"}));
         dmRy3->qSpouse->next();
-        EXPECT_EQ(gridColumn(detail.gChildrenTv, "Given"), QStringList({"Kate"}));
+        EXPECT_EQ(shownColumn(detail.gChildrenTv, "Given"), QStringList({"Kate"}));
 
-        EXPECT_EQ(gridColumn(detail.gEventsTv, "Event"), QStringList({"Birth"}));
-        EXPECT_EQ(gridColumn(detail.gEventsTv, "Place"), QStringList({"Cork"}));
-        EXPECT_EQ(gridColumn(detail.gNotesTv, "TEXT"), QStringList({"Sailed in 1920"}));
-        EXPECT_EQ(gridColumn(detail.gResearchTV, "TASK"), QStringList({"Find baptism"}));
+        EXPECT_EQ(shownColumn(detail.gEventsTv, "Event"), QStringList({"Birth"}));
+        EXPECT_EQ(shownColumn(detail.gEventsTv, "Place"), QStringList({"Cork"}));
+        EXPECT_EQ(shownColumn(detail.gNotesTv, "TEXT"), QStringList({"Sailed in 1920"}));
+        EXPECT_EQ(shownColumn(detail.gResearchTV, "TASK"), QStringList({"Find baptism"}));
     });
     EXPECT_TRUE(opened);
 
     showPerson(4, [&](TfmRy3Detail& detail) {
-        EXPECT_EQ(shown(detail.vgParents, "FSurname"), "O'Brien Seán Patrick");
-        EXPECT_EQ(shown(detail.vgParents, "MSurname"), "Smith Mary");
+        EXPECT_EQ(shownRow(detail.vgParents, "FSurname"), "O'Brien Seán Patrick");
+        EXPECT_EQ(shownRow(detail.vgParents, "MSurname"), "Smith Mary");
     });
 }
 
