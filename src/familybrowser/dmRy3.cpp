@@ -15,12 +15,16 @@ namespace {
 
 using namespace familydata;
 
-// Each marriage of the person, naming the partner, with the partner's names.
-const char* const spousesSql = "SELECT m.ID, m.Spouse, m.MRIN, p.Surname, p.Given FROM ("
-                               "SELECT HNAMEREF AS ID, WNAMEREF AS Spouse, MRIN FROM MARRIAGE "
-                               "UNION "
-                               "SELECT WNAMEREF AS ID, HNAMEREF AS Spouse, MRIN FROM MARRIAGE) m "
-                               "LEFT JOIN qPerson p ON p.PERSONREF = m.Spouse";
+// Each marriage of the person, naming the partner, with the partner's names. Written as the
+// distinct rows of UNION ALL rather than as UNION, so that the person's condition reaches both
+// halves and their indexes.
+const char* const spousesSql =
+    "SELECT DISTINCT * FROM ("
+    "SELECT m.HNAMEREF AS ID, m.WNAMEREF AS Spouse, m.MRIN, p.Surname, p.Given FROM MARRIAGE m "
+    "LEFT JOIN qPerson p ON p.PERSONREF = m.WNAMEREF "
+    "UNION ALL "
+    "SELECT m.WNAMEREF AS ID, m.HNAMEREF AS Spouse, m.MRIN, p.Surname, p.Given FROM MARRIAGE m "
+    "LEFT JOIN qPerson p ON p.PERSONREF = m.HNAMEREF)";
 
 const char* const childrenSql =
     "SELECT c.WEDKEY AS MRIN, c.PERSONREF, p.Surname, p.Given, p.Gender, p.Born, p.Died, "
