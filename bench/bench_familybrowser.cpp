@@ -253,7 +253,11 @@ void BM_OpenRy3Page(benchmark::State& state) {
     const double seconds = secondsToFirstScreen(
         state,
         [&] {
-            dmRy3 = std::make_unique<TdmRy3>(f.data.state, readRy3Tables);
+            dmRy3 = std::make_unique<TdmRy3>(
+                f.data.state, readRy3Tables,
+                [](const QString& folder, const QStringList& tables, Database& into) {
+                    return readRy3FirstRecords(folder, tables, 1000, into);
+                });
             dmRy3->OpenRy3();
             return std::make_unique<TfmRy3>(*dmRy3, f.data.dm, f.data.state);
         },

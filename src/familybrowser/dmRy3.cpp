@@ -10,6 +10,7 @@
 #include "widgets/ModalWindow.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -62,10 +63,12 @@ void warnFamilyFile(const char* failed, const QString& reason) {
 
 } // namespace
 
-TdmRy3::TdmRy3(AppState& state, FamilyFileReader reader, QObject* parent)
+TdmRy3::TdmRy3(AppState& state, FamilyFileReader reader, FamilyFileReader firstRecords,
+               QObject* parent)
     : QObject(parent)
     , state_(state)
-    , reader_(std::move(reader)) {
+    , reader_(std::move(reader))
+    , firstRecords_(std::move(firstRecords)) {
     buildDatasets();
 }
 
@@ -183,6 +186,25 @@ void TdmRy3::OpenRy3() {
                                   "the required registry entries"));
         return;
     }
+    if (!firstRecords_) {
+        readWholeFolder(sharedFolder);
+        return;
+    }
+    // The first screen comes from the first records; a folder they cannot be read from is
+    // left to the whole reading to report.
+    disconnect();
+    try {
+        if (!file_.read(firstRecords_, state_.FamilyFilePath, QString())) {
+            openList();
+            Q_EMIT connectionChanged();
+        }
+    } catch (const std::exception&) {
+        tbControl->close();
+    }
+    QTimer::singleShot(0, this, [this, sharedFolder] { readWholeFolder(sharedFolder); });
+}
+
+void TdmRy3::readWholeFolder(const QString& sharedFolder) {
     if (!PointRy3Datasets(sharedFolder))
         return;
     try {

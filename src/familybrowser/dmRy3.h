@@ -16,7 +16,10 @@ struct AppState;
 class TdmRy3 : public QObject {
     Q_OBJECT
 public:
-    TdmRy3(AppState& state, FamilyFileReader reader, QObject* parent = nullptr);
+    // `firstRecords`, when given, reads the first records of each table: the list shows them
+    // at once and the whole folder is read as soon as the program is idle.
+    TdmRy3(AppState& state, FamilyFileReader reader, FamilyFileReader firstRecords = {},
+           QObject* parent = nullptr);
     ~TdmRy3() override;
 
     // Where the shared folder is recorded.
@@ -69,8 +72,11 @@ private:
     QList<Dataset*> detailQueries() const;
     void disconnect();
     void closeDetails();
+    // Reads the family folder whole and shows the whole list.
+    void readWholeFolder(const QString& sharedFolder);
 
     AppState& state_;
     FamilyFileReader reader_;
+    FamilyFileReader firstRecords_;
     Ry3FamilyFile file_;
 };

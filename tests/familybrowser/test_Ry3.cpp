@@ -13,6 +13,7 @@
 #include "widgets/PropertyGrid.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
@@ -122,6 +123,18 @@ TEST_F(Ry3Test, TheListHoldsEachPersonsMainNameInTheOrderOfTheirIds) {
     EXPECT_EQ(menu, QStringList({"-", "Ry3CreateNote", "Ry3AddtoNote", "-", "Ry3CreatePerson",
                                  "Ry3AddtoPerson", "-", "Ry3ViewPerson"}));
     EXPECT_FALSE(browser->AddtoPersonAction->isVisible());
+}
+
+TEST_F(Ry3Test, TheFirstRecordsShowAtOnceAndTheWholeListOnceTheProgramIsIdle) {
+    dmRy3 = std::make_unique<TdmRy3>(
+        state, readRy3Tables, [](const QString& folder, const QStringList& tables, Database& into) {
+            return readRy3FirstRecords(folder, tables, 2, into);
+        });
+    open();
+    EXPECT_EQ(listed("PERSONREF"), QStringList({"1", "2"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed("PERSONREF"), QStringList({"1", "2", "3", "4", "5", "6"}));
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(Ry3Test, AFolderOrSharedFolderThatCannotBeReadLeavesTheListEmptyWithItsNotice) {
@@ -292,6 +305,10 @@ TEST_F(Ry3Test, ThePersonListOfAFolderReadThroughTheHelper) {
     EXPECT_EQ(persons.rows.front(),
               QStringList({"1", "O'Brien", "Seán", "Patrick", "Male", "12 Mar 1900", "", "0"}));
     EXPECT_EQ(ry3FamilyFilePersonHeadings().size(), persons.rows.front().size());
+
+    Ry3FamilyFile firstRecords;
+    ASSERT_EQ(firstRecords.read(readRy3FirstRecordsInChild, folder, shared), std::nullopt);
+    EXPECT_EQ(firstRecords.database().scalar(QStringLiteral("SELECT count(*) FROM qPerson")), 6);
 }
 
 } // namespace
