@@ -168,30 +168,37 @@ void TdmRy3::OpenRy3() {
         disconnect();
         return;
     }
-    QString sharedFolder;
-    try {
-        sharedFolder = ReadRegistryValue(state_.SettingsFile, RegistryHive::CurrentUser,
-                                         sharedFolderKey(), sharedFolderValue())
-                           .toString();
-    } catch (const RegistryError&) {
-        disconnect();
-        ShowNotice(NoticeKind::Information, connectionUnsuccessful,
-                   QStringLiteral("Unable to connect to Relatively Yours 3 Files"));
+    const std::optional<QString> sharedFolder = recordedSharedFolder();
+    if (!sharedFolder)
         return;
-    }
-    if (sharedFolder.isEmpty()) {
-        disconnect();
-        ShowNotice(NoticeKind::Information, connectionUnsuccessful,
-                   QStringLiteral("Relatively Yours 3 must be run at least 1 time\r\n to create "
-                                  "the required registry entries"));
-        return;
-    }
     if (!firstRecords_) {
-        readWholeFolder(sharedFolder);
+        readWholeFolder(*sharedFolder);
         return;
     }
-    // The first screen comes from the first records; a folder they cannot be read from is
-    // left to the whole reading to report.
+    showFirstRecords();
+    QTimer::singleShot(0, this, [this, folder = *sharedFolder] { readWholeFolder(folder); });
+}
+
+std::optional<QString> TdmRy3::recordedSharedFolder() {
+    QString notice;
+    try {
+        const QString folder = ReadRegistryValue(state_.SettingsFile, RegistryHive::CurrentUser,
+                                                 sharedFolderKey(), sharedFolderValue())
+                                   .toString();
+        if (!folder.isEmpty())
+            return folder;
+        notice = QStringLiteral("Relatively Yours 3 must be run at least 1 time\r\n to create the "
+                                "required registry entries");
+    } catch (const RegistryError&) {
+        notice = QStringLiteral("Unable to connect to Relatively Yours 3 Files");
+    }
+    disconnect();
+    ShowNotice(NoticeKind::Information, connectionUnsuccessful, notice);
+    return std::nullopt;
+}
+
+// A folder the first records cannot be read from is left for the whole reading to report.
+void TdmRy3::showFirstRecords() {
     disconnect();
     try {
         if (!file_.read(firstRecords_, state_.FamilyFilePath, QString())) {
@@ -201,7 +208,6 @@ void TdmRy3::OpenRy3() {
     } catch (const std::exception&) {
         tbControl->close();
     }
-    QTimer::singleShot(0, this, [this, sharedFolder] { readWholeFolder(sharedFolder); });
 }
 
 void TdmRy3::readWholeFolder(const QString& sharedFolder) {

@@ -72,6 +72,11 @@ private:
     QList<Dataset*> detailQueries() const;
     void disconnect();
     void closeDetails();
+    // The shared folder the settings file records; nothing, with the notice, when it records
+    // none or cannot be read.
+    std::optional<QString> recordedSharedFolder();
+    // Shows the list of the first records of the family folder.
+    void showFirstRecords();
     // Reads the family folder whole and shows the whole list.
     void readWholeFolder(const QString& sharedFolder);
 
