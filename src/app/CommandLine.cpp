@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressSearch.h"
 #include "familybrowser/LegacyFamilyFile.h"
+#include "familybrowser/Ry3FamilyFile.h"
 #include "notebook/NoteFiles.h"
 #include "notebook/NoteSearch.h"
 #include "notebook/NotebookTransfer.h"
@@ -691,7 +692,7 @@ int runRepair(AppState& state, const QStringList& arguments) {
     });
 }
 
-// Reads the family file only; the data directory is not touched.
+// Reads the family file (or RY3 family folder) only; the data directory is not touched.
 int runFamilyFilePersons(AppState&, const QStringList& arguments) {
     const QString command = QStringLiteral("familyfile-persons");
     if (arguments.size() != 1) {
@@ -699,18 +700,21 @@ int runFamilyFilePersons(AppState&, const QStringList& arguments) {
         return 2;
     }
     const QString file = arguments.first();
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo found(file);
+    if (!found.isFile() && !found.isDir()) {
         printError(QStringLiteral("There is no family file %1: give the path of a Legacy Family "
-                                  "Tree file (.fdb).")
+                                  "Tree file (.fdb) or of a Relatively Yours 3 family folder.")
                        .arg(file));
         return 1;
     }
-    const FamilyFilePersons persons = legacyFamilyFilePersons(readLegacyFamilyFile, file);
+    const bool ry3 = found.isDir();
+    const FamilyFilePersons persons = ry3 ? ry3FamilyFilePersons(readRy3FamilyFolder, file)
+                                          : legacyFamilyFilePersons(readLegacyFamilyFile, file);
     if (persons.problem) {
         printError(*persons.problem);
         return 1;
     }
-    printRecord(familyFilePersonHeadings());
+    printRecord(ry3 ? ry3FamilyFilePersonHeadings() : familyFilePersonHeadings());
     for (const QStringList& person : persons.rows)
         printRecord(person);
     return 0;
@@ -839,7 +843,10 @@ const std::vector<Command>& commands() {
          QStringLiteral("Print the persons of the Legacy Family Tree file FILE as the Family "
                         "File page lists them (persons with a RIN, by surname and given name): "
                         "RIN, surname, given names, gender, born, died, buried and living, "
-                        "separated by a tab, after a line of headings. The file is only read."),
+                        "separated by a tab, after a line of headings; or, FILE being a "
+                        "Relatively Yours 3 family folder, its persons in the order of their "
+                        "IID: IID, surname, first and second name, gender, born, died and "
+                        "living. The file is only read."),
          runFamilyFilePersons},
         {QStringLiteral("report"),
          QStringLiteral("GROUP POSITION [--notebook NAME] [--item N] --output FILE.pdf"),

@@ -37,6 +37,21 @@ void showByRules(DataGrid& grid, const char* window) {
     }
 }
 
+PropertyEditor partnerName(const char* surnameField, const char* givenField) {
+    return PropertyEditor::shown([surnameField, givenField](const Dataset& row) {
+        return (row.text(QString::fromLatin1(surnameField)) + u' ' +
+                row.text(QString::fromLatin1(givenField)))
+            .trimmed();
+    });
+}
+
+DataGrid* makeDetailGrid(const char* name, const char* viewName) {
+    auto* grid = new DataGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->view()->setObjectName(QString::fromLatin1(viewName));
+    return grid;
+}
+
 QLabel* sectionLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setAutoFillBackground(true);

@@ -20,6 +20,10 @@ PropertyEditor shownByRule(const char* window, const char* view, const char* fie
 // Every column of the grid that has a rule in the window (the grid's view named as the rule's
 // view) shows through it.
 void showByRules(DataGrid& grid, const char* window);
+// A read-only row showing a person's surname and given names, from two fields of the row.
+PropertyEditor partnerName(const char* surnameField, const char* givenField);
+// A read-only grid named `name` whose view is named `viewName` (the name display rules use).
+DataGrid* makeDetailGrid(const char* name, const char* viewName);
 // A section's title on a band of the caption colour.
 QLabel* sectionLabel(const QString& text);
 // A page of one widget under its title.

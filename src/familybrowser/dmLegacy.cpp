@@ -1,5 +1,6 @@
 #include "dmLegacy.h"
 
+#include "FamilyDatasets.h"
 #include "fLegacyDetail.h"
 #include "store/AppState.h"
 #include "store/Dataset.h"
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 namespace {
+
+using namespace familydata;
 
 // Each marriage twice, once for each partner, naming the other; a marriage whose place is not
 // among the locations is left out. Written as the distinct rows of UNION ALL rather than as
@@ -38,30 +41,11 @@ const char* const eventsSql =
 const QString fieldId = QStringLiteral("ID");
 const QString fieldRin = QStringLiteral("IDIR");
 
-std::vector<FieldDef> columns(std::initializer_list<const char*> names) {
-    std::vector<FieldDef> fields;
-    for (const char* name : names)
-        fields.push_back({QString::fromLatin1(name)});
-    return fields;
-}
-
 FieldDef locationOf(const char* name, const char* locationId) {
     return {QString::fromLatin1(name),
             {},
             Field::Lookup{QStringLiteral("tblLR"), QStringLiteral("IDLR"),
                           QStringLiteral("Location"), QString::fromLatin1(locationId)}};
-}
-
-Dataset* query(Database& db, const char* name, const char* sql, QObject* owner) {
-    auto* dataset = new Dataset(db, QString::fromLatin1(name), owner);
-    dataset->setSql(QString::fromLatin1(sql));
-    return dataset;
-}
-
-Dataset* table(Database& db, const char* name, const char* tableName, QObject* owner) {
-    auto* dataset = new Dataset(db, QString::fromLatin1(name), owner);
-    dataset->setTable(QString::fromLatin1(tableName));
-    return dataset;
 }
 
 } // namespace

@@ -33,15 +33,6 @@ PropertyEditor dateAndPlace(const char* dateField, const char* placeField) {
     });
 }
 
-// Surname and given names of one partner of a marriage.
-PropertyEditor partnerName(const char* surnameField, const char* givenField) {
-    return PropertyEditor::shown([surnameField, givenField](const Dataset& marriage) {
-        return (marriage.text(QString::fromLatin1(surnameField)) + u' ' +
-                marriage.text(QString::fromLatin1(givenField)))
-            .trimmed();
-    });
-}
-
 } // namespace
 
 TfmLegacyDetail::TfmLegacyDetail(TdmLegacy& dm, QWidget* parent)
@@ -135,7 +126,7 @@ QWidget* TfmLegacyDetail::buildDetailsPage() {
 }
 
 QWidget* TfmLegacyDetail::buildFamilyPage() {
-    gvFamily = makeGrid("gvFamily", "gvFamily");
+    gvFamily = makeDetailGrid("gvFamily", "gvFamily");
     showListColumns(*gvFamily, dm_.ado_mw,
                     {{"IDIR"},
                      {"IDMR"},
@@ -143,7 +134,7 @@ QWidget* TfmLegacyDetail::buildFamilyPage() {
                      {"GivenName", "Given Names"},
                      {"MDate", "Date"},
                      {"Location"}});
-    tvChildren = makeGrid("tvChildren", "tvChildren");
+    tvChildren = makeDetailGrid("tvChildren", "tvChildren");
     showListColumns(*tvChildren, dm_.ado_cr,
                     {{"IDMR"},
                      {"IDIR"},
@@ -175,7 +166,7 @@ QWidget* TfmLegacyDetail::buildFamilyPage() {
 }
 
 QWidget* TfmLegacyDetail::buildEventsPage() {
-    gvIndivEvents = makeGrid("gvIndivEvents", "gvIndivEvents");
+    gvIndivEvents = makeDetailGrid("gvIndivEvents", "gvIndivEvents");
     showListColumns(*gvIndivEvents, dm_.ado_ev,
                     {{"IDIR"}, {"EventD", "Date"}, {"EventType", "Event"}, {"Location"}});
     gvIndivEvents->setPreviewField(QStringLiteral("Desc"), eventPreviewLines);
@@ -213,13 +204,6 @@ QPlainTextEdit* TfmLegacyDetail::addNotesPage(const char* name, const QString& t
     notes->setProperty("field", field);
     pcLegacy->addTab(titledPage(nullptr, QStringLiteral("    ") + title, notes), title);
     return notes;
-}
-
-DataGrid* TfmLegacyDetail::makeGrid(const char* name, const char* viewName) {
-    auto* grid = new DataGrid;
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->view()->setObjectName(QString::fromLatin1(viewName));
-    return grid;
 }
 
 void TfmLegacyDetail::pageChanged(int page) {

@@ -31,7 +31,6 @@ private:
     QWidget* buildEventsPage();
     QWidget* buildToDoPage();
     QPlainTextEdit* addNotesPage(const char* name, const QString& title, const QString& field);
-    DataGrid* makeGrid(const char* name, const char* viewName);
     void pageChanged(int page);
     void readNotes();
 

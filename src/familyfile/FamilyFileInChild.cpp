@@ -77,3 +77,9 @@ QString readLegacyFamilyFile(const QString& familyFile, const QStringList& table
 QString readRy3FamilyFolder(const QString& folder, const QStringList& tables, Database& into) {
     return readFamilyFileInChild(familyFileHelper(), QStringLiteral("ry3"), folder, tables, into);
 }
+
+QString readRy3FirstRecordsInChild(const QString& folder, const QStringList& tables,
+                                   Database& into) {
+    return readFamilyFileInChild(familyFileHelper(), QStringLiteral("ry3-first"), folder, tables,
+                                 into);
+}

@@ -26,7 +26,8 @@ void addTextRows(PropertyCategory* category,
 
 } // namespace
 
-TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent, const AutoBackupSettings& backup)
+TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent, const AutoBackupSettings& backup,
+                                   bool askRy3SharedFolder)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fmConfiguration"));
     setWindowTitle(QStringLiteral("Options"));
@@ -91,6 +92,8 @@ TfmConfiguration::TfmConfiguration(Tdm& dm, QWidget* parent, const AutoBackupSet
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addWidget(buildAutoBackup(backup));
+    if (askRy3SharedFolder)
+        layout->addWidget(buildRy3SharedFolder());
     layout->addWidget(buttons);
 }
 
@@ -105,15 +108,6 @@ QWidget* TfmConfiguration::buildAutoBackup(const AutoBackupSettings& backup) {
     edBackupFolder = new QLineEdit(backup.folder, box);
     btnBackupFolder = new QPushButton(QStringLiteral("Browse..."), box);
     btnBackupFolder->setToolTip(QStringLiteral("Choose the folder for the automatic backups"));
-    connect(btnBackupFolder, &QPushButton::clicked, this, [this] {
-        const QString folder = Interaction::current().chooseFolder(
-            QStringLiteral("Automatic Backup Folder"), edBackupFolder->text());
-        if (!folder.isEmpty())
-            edBackupFolder->setText(folder);
-    });
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(edBackupFolder, 1);
-    folderRow->addWidget(btnBackupFolder);
 
     seBackupKeep = new QSpinBox(box);
     seBackupKeep->setRange(1, 999);
@@ -123,9 +117,43 @@ QWidget* TfmConfiguration::buildAutoBackup(const AutoBackupSettings& backup) {
 
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("Back up"), cbBackupWhen);
-    form->addRow(QStringLiteral("Folder"), folderRow);
+    form->addRow(QStringLiteral("Folder"), folderRow(edBackupFolder, btnBackupFolder,
+                                                     QStringLiteral("Automatic Backup Folder")));
     form->addRow(QStringLiteral("Backups to keep"), seBackupKeep);
     return box;
+}
+
+// Relatively Yours 3 records its shared folder (the code tables) when it first runs on Windows;
+// elsewhere the user names it here.
+QWidget* TfmConfiguration::buildRy3SharedFolder() {
+    auto* box = new QGroupBox(QStringLiteral("Relatively Yours 3"), this);
+    edRy3Shared = new QLineEdit(box);
+    edRy3Shared->setObjectName(QStringLiteral("edRy3Shared"));
+    btnRy3Shared = new QPushButton(QStringLiteral("Browse..."), box);
+    btnRy3Shared->setToolTip(
+        QStringLiteral("Choose the Relatively Yours 3 shared folder, which holds CODES.DB"));
+    auto* form = new QFormLayout(box);
+    form->addRow(
+        QStringLiteral("Shared folder"),
+        folderRow(edRy3Shared, btnRy3Shared, QStringLiteral("Relatively Yours 3 Shared Folder")));
+    return box;
+}
+
+QHBoxLayout* TfmConfiguration::folderRow(QLineEdit* folder, QPushButton* browse,
+                                         const QString& title) {
+    connect(browse, &QPushButton::clicked, this, [folder, title] {
+        const QString chosen = Interaction::current().chooseFolder(title, folder->text());
+        if (!chosen.isEmpty())
+            folder->setText(chosen);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(folder, 1);
+    row->addWidget(browse);
+    return row;
+}
+
+QString TfmConfiguration::ry3SharedFolder() const {
+    return edRy3Shared ? edRy3Shared->text().trimmed() : QString();
 }
 
 AutoBackupSettings TfmConfiguration::autoBackupSettings() const {

@@ -17,6 +17,8 @@
 #include "fTitle.h"
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
+#include "familybrowser/dmRy3.h"
+#include "familybrowser/fRy3.h"
 #include "familyfile/FamilyFileInChild.h"
 #include "help/SupportRequest.h"
 #include "help/fAbout.h"
@@ -75,6 +77,7 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , dm_(dm)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
     , dmLegacy_(std::make_unique<TdmLegacy>(state, readLegacyFamilyFile))
+    , dmRy3_(std::make_unique<TdmRy3>(state, readRy3FamilyFolder, readRy3FirstRecordsInChild))
     , addresses_(readInternetAddresses(state.SettingsFile))
     , updateMessage_(std::make_unique<TfmUMessage>())
     , reportWindows_(std::make_unique<ReportWindows>())
@@ -257,6 +260,8 @@ void TfmMain::buildNotebookManager() {
     notebookOps_->connectFamilyFile = [this](int familyFileType, const QString&) {
         if (familyFileType == 1)
             dmLegacy_->OpenLegacy();
+        if (familyFileType == 2)
+            dmRy3_->OpenRy3();
     };
 
     auto* edit = new QToolButton(NotebookManagerBar);
@@ -600,17 +605,23 @@ void TfmMain::SetStatusText(const QString& text) {
 QWidget* TfmMain::createFamilyFileBrowser() {
     if (state_.FamilyFileType == 1)
         return new TfmLegacy(*dmLegacy_, dm_, state_);
+    if (state_.FamilyFileType == 2)
+        return new TfmRy3(*dmRy3_, dm_, state_);
     return nullptr;
 }
 
 void TfmMain::showFamilyFilePerson(qint64 recordId) {
     if (state_.FamilyFileType == 1)
         dmLegacy_->ShowLegacyPerson(recordId);
+    if (state_.FamilyFileType == 2)
+        dmRy3_->ShowRy3Person(recordId);
 }
 
 std::optional<qint64> TfmMain::resolveFamilyRin(qint64 rin) {
     if (state_.FamilyFileType == 1)
         return dmLegacy_->ResolveFamilyRin(rin);
+    if (state_.FamilyFileType == 2)
+        return dmRy3_->ResolveFamilyRin(rin);
     return NotebookHost::resolveFamilyRin(rin);
 }
 
@@ -626,7 +637,8 @@ int TfmMain::showModal(QDialog& window, int mode) {
 
 void TfmMain::SystemConfigurationExecute() {
     const AutoBackupSettings backup = readAutoBackupSettings(state_.SettingsFile);
-    TfmConfiguration window(dm_, this, backup);
+    const bool askRy3SharedFolder = !TdmRy3::sharedFolderSet(state_.SettingsFile);
+    TfmConfiguration window(dm_, this, backup, askRy3SharedFolder);
     if (showModal(window) != QDialog::Accepted) {
         dm_.tbSys->cancel(); // what was typed, and the font and size chosen, are dropped
         return;
@@ -637,6 +649,11 @@ void TfmMain::SystemConfigurationExecute() {
         if (const auto problem =
                 writeAutoBackupSettings(state_.SettingsFile, window.autoBackupSettings()))
             ShowNotice(NoticeKind::Error, QStringLiteral("Automatic Backup"), *problem);
+    }
+    if (!window.ry3SharedFolder().isEmpty()) {
+        if (const auto problem =
+                TdmRy3::setSharedFolder(state_.SettingsFile, window.ry3SharedFolder()))
+            ShowNotice(NoticeKind::Error, QStringLiteral("Relatively Yours 3"), *problem);
     }
     if (dm_.tbSys->editing())
         dm_.tbSys->post();

@@ -22,6 +22,7 @@ class NotebookManagerPanel;
 class NotebookOperations;
 class Tdm;
 class TdmLegacy;
+class TdmRy3;
 class TfmUMessage;
 class Trm;
 class ReportWindows;
@@ -157,6 +158,7 @@ private:
     bool started_ = false;
     std::unique_ptr<NotebookOperations> notebookOps_;
     std::unique_ptr<TdmLegacy> dmLegacy_;
+    std::unique_ptr<TdmRy3> dmRy3_;
     NotebookManagerPanel* managerPanel_ = nullptr;
     InternetAddresses addresses_;
     // The update check's "searching" message, made once for the run.

@@ -50,6 +50,13 @@ QVariant typedValue(const QString& stored) {
     return stored;
 }
 
+QString sectionOf(RegistryHive hive, const QString& key) {
+    QString path = key;
+    if (path.startsWith(QLatin1Char('\\')))
+        path.remove(0, 1);
+    return hiveName(hive) + QLatin1Char('\\') + path;
+}
+
 } // namespace
 
 RegistryError::RegistryError(int code, const QString& message)
@@ -60,14 +67,25 @@ RegistryError::RegistryError(int code, const QString& message)
 QVariant ReadRegistryValue(const QString& settingsFile, RegistryHive hive, const QString& key,
                            const QString& valueName) {
     IniFile ini;
-    QString path = key;
-    if (path.startsWith(QLatin1Char('\\')))
-        path.remove(0, 1);
-    const QString section = hiveName(hive) + QLatin1Char('\\') + path;
+    const QString section = sectionOf(hive, key);
     if (!ini.load(settingsFile) || !ini.hasSection(section))
         throw RegistryError(keyNotFound,
                             QStringLiteral("The system cannot find the file specified."));
     if (!ini.hasKey(section, valueName))
         cannotRead();
     return typedValue(ini.value(section, valueName));
+}
+
+std::optional<QString> WriteRegistryValue(const QString& settingsFile, RegistryHive hive,
+                                          const QString& key, const QString& valueName,
+                                          const QString& text) {
+    IniFile ini;
+    if (ini.load(settingsFile)) {
+        // Quoted, so that a text that looks like a number or bytes stays text.
+        ini.setValue(sectionOf(hive, key), valueName, QLatin1Char('"') + text + QLatin1Char('"'));
+        if (ini.save(settingsFile))
+            return std::nullopt;
+    }
+    return QStringLiteral("The settings file %1 cannot be written: %2")
+        .arg(settingsFile, ini.errorString());
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 // The registry values the program reads, which Windows programs keep in the registry, are kept
@@ -35,3 +36,9 @@ private:
 // cannot be read), and with code 1012 when the value is missing or of another type.
 QVariant ReadRegistryValue(const QString& settingsFile, RegistryHive hive, const QString& key,
                            const QString& valueName);
+
+// Stores `text` as the value `valueName` of `key`, for a value the user sets where no Windows
+// program wrote it; what went wrong, for the user, when the settings file cannot be written.
+std::optional<QString> WriteRegistryValue(const QString& settingsFile, RegistryHive hive,
+                                          const QString& key, const QString& valueName,
+                                          const QString& text);

@@ -37,3 +37,16 @@ file(TIMESTAMP ${family} after_time "%Y-%m-%dT%H:%M:%S")
 if(NOT before_hash STREQUAL after_hash OR NOT before_time STREQUAL after_time)
     message(FATAL_ERROR "the family file was changed")
 endif()
+
+# A folder is read as a Relatively Yours 3 family folder: one without its tables is reported,
+# and nothing is written into it.
+set(folder ${WORK}/ry3)
+file(MAKE_DIRECTORY ${folder})
+run_pelmar(1 ${folder})
+if(NOT err MATCHES "NAME" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "folder without tables: printed '${out}', said '${err}'")
+endif()
+file(GLOB written ${folder}/*)
+if(written)
+    message(FATAL_ERROR "files were written into the family folder: ${written}")
+endif()

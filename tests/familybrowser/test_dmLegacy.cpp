@@ -1,3 +1,4 @@
+#include "FamilyWindowLook.h"
 #include "LegacyFixture.h"
 #include "familybrowser/LegacyFamilyFile.h"
 #include "familybrowser/dmLegacy.h"
@@ -110,16 +111,9 @@ protected:
         dm.ShowLegacyPerson(id);
     }
 
-    static QString shown(PropertyGrid* grid, const char* field) {
-        return static_cast<QLabel*>(grid->row(QString::fromLatin1(field))->editorWidget())->text();
-    }
-
+    static QString shown(PropertyGrid* grid, const char* field) { return shownRow(grid, field); }
     static QStringList column(DataGrid* grid, const char* field) {
-        QStringList values;
-        const int column = grid->model()->columnOf(QString::fromLatin1(field));
-        for (int row = 0; row < grid->model()->rowCount(); ++row)
-            values << grid->shownText(grid->model()->index(row, column));
-        return values;
+        return shownColumn(grid, field);
     }
 
     TempDir dir;

@@ -1,3 +1,4 @@
+#include "FamilyWindowLook.h"
 #include "LegacyFixture.h"
 #include "familybrowser/dmLegacy.h"
 #include "familybrowser/fLegacy.h"
@@ -37,14 +38,7 @@ protected:
     }
 
     // The Notebook's Notes open as the Notebook window opens them, on the Note `item`.
-    void openNotes(qint64 item = 0) {
-        dm.TablesNB(Tdm::Tables::Open);
-        notes().setFilter(Filter::equals(QStringLiteral("NBID"), notebook));
-        notes().setFiltered(true);
-        if (item) {
-            ASSERT_TRUE(notes().locate(QStringLiteral("Item"), item));
-        }
-    }
+    void openNotes(qint64 item = 0) { ASSERT_TRUE(openNotebookNotes(dm, notebook, item)); }
 
     void focus(qint64 id) { ASSERT_TRUE(list().locate(QStringLiteral("ID"), id)); }
 

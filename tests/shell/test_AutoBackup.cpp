@@ -1,6 +1,8 @@
+#include "familybrowser/dmRy3.h"
 #include "shell/fConfiguration.h"
 #include "store/Archive.h"
 #include "store/AutoBackup.h"
+#include "store/RegistryValue.h"
 #include "store/Sqlite.h"
 #include "support/FileContents.h"
 #include "support/MainWindowFixture.h"
@@ -79,6 +81,26 @@ TEST_F(AutoBackupCloseTest, OptionsStoreChangedSettingsInTheSettingsFile) {
     EXPECT_EQ(stored.when, AutoBackupWhen::Daily);
     EXPECT_EQ(stored.folder, folder());
     EXPECT_EQ(stored.keep, 4);
+}
+
+TEST_F(AutoBackupCloseTest, OptionsAskForTheRy3SharedFolderOnlyUntilItIsSet) {
+    ui.answer([&](QDialog& dialog) {
+        auto& options = dynamic_cast<TfmConfiguration&>(dialog);
+        EXPECT_NE(options.edRy3Shared, nullptr);
+        ui.answer(folder());
+        options.btnRy3Shared->click();
+        return int(QDialog::Accepted);
+    });
+    window->SystemConfigurationExecute();
+    EXPECT_EQ(ReadRegistryValue(state.SettingsFile, RegistryHive::CurrentUser,
+                                TdmRy3::sharedFolderKey(), TdmRy3::sharedFolderValue()),
+              QVariant(folder()));
+
+    ui.answer([](QDialog& dialog) {
+        EXPECT_EQ(dynamic_cast<TfmConfiguration&>(dialog).edRy3Shared, nullptr);
+        return int(QDialog::Accepted);
+    });
+    window->SystemConfigurationExecute();
 }
 
 } // namespace

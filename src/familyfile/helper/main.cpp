@@ -21,11 +21,18 @@ namespace {
 
 using TableCopier = std::function<QString(const QString&, const QStringList&, Database&)>;
 
+// The records of each table the first screen of a list needs, with room for rows it leaves out.
+constexpr qint64 firstScreenRecords = 1000;
+
 // The formats the helper reads, by the kind named on its command line.
 const std::map<QString, TableCopier>& copiers() {
     static const std::map<QString, TableCopier> kinds{
         {QStringLiteral("legacy"), copyJetTables},
         {QStringLiteral("ry3"), readRy3Tables},
+        {QStringLiteral("ry3-first"),
+         [](const QString& folder, const QStringList& tables, Database& into) {
+             return readRy3FirstRecords(folder, tables, firstScreenRecords, into);
+         }},
     };
     return kinds;
 }
