@@ -536,6 +536,7 @@ int ReportDocument::pageCount() const {
 
 void ReportDocument::setPageLayout(const QPageLayout& layout) {
     report_.pageLayout = layout;
+    measuring_.reset();
     flows_->clear();
     pageStarts_.clear();
     *next_ = Cursor{};
@@ -545,10 +546,11 @@ void ReportDocument::setPageLayout(const QPageLayout& layout) {
 bool ReportDocument::paginate(int pages) {
     if (done_)
         return false;
-    Layout layout(*this, 0);
+    if (!measuring_)
+        measuring_ = std::make_unique<Layout>(*this, 0);
     for (int i = 0; i < pages && !done_; ++i) {
         pageStarts_.push_back(*next_);
-        *next_ = layout.layPage(*next_, pageCount() - 1, nullptr, nullptr);
+        *next_ = measuring_->layPage(*next_, pageCount() - 1, nullptr, nullptr);
         done_ = next_->stage == Stage::End;
     }
     return !done_;

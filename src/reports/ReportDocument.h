@@ -69,6 +69,9 @@ private:
     std::unique_ptr<Cursor> next_;
     bool done_ = false;
     QDate today_ = QDate::currentDate();
+    // The layout that finds pages, kept between calls so that a band running on over the pages
+    // of two calls is filled once.
+    std::unique_ptr<Layout> measuring_;
     std::unique_ptr<ReportFlows> flows_; // last: its workers stop before the template goes
 };
 
