@@ -112,7 +112,6 @@ void ReportFlows::drawPicturesOnce(QTextDocument& document) {
 std::unique_ptr<QTextDocument> ReportFlows::build(const ReportObject& object,
                                                   const QString& text) {
     auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->setPaintDevice(&layoutDevice());
     document->setDocumentMargin(0);
     document->setDefaultFont(object.font);
     QTextOption option(object.alignment & Qt::AlignHorizontal_Mask);
@@ -124,6 +123,9 @@ std::unique_ptr<QTextDocument> ReportFlows::build(const ReportObject& object,
     } else {
         document->setPlainText(text);
     }
+    // The layout is made once the text is in: made before, it would lay out the text as read,
+    // at no width, decoding each picture for its size.
+    document->documentLayout()->setPaintDevice(&layoutDevice());
     document->setTextWidth(object.rect.width());
     document->size(); // lays it out here, on the thread that makes it
     return document;
