@@ -174,9 +174,16 @@ public:
             break;
         }
         if (drawing()) {
-            if (at.stage != Stage::End && !at.samePlace(start))
-                moveLinks(start); // the footer shows the values of the page's first rows
-            drawFixedBand(report_.pageFooter, contentBottom);
+            // The footer shows the values of the page's first rows. Those of the master alone
+            // are read there without moving, which would load the master's details again.
+            int footerRow = -1;
+            if (at.stage != Stage::End && !at.samePlace(start) && masterRows_ > 0) {
+                if (readsOnlyMaster(report_.pageFooter))
+                    footerRow = masterRowOf(start);
+                else
+                    moveLinks(start);
+            }
+            drawFixedBand(report_.pageFooter, contentBottom, footerRow);
         }
         return at;
     }
@@ -277,12 +284,16 @@ private:
     }
 
     // Makes the rows of the place current, master first, so that its details follow.
+    static int masterRowOf(const Cursor& at) {
+        const bool inRows = at.stage != Stage::Title && at.stage != Stage::MasterHeader &&
+                            at.stage != Stage::MasterFooter && at.stage != Stage::Summary;
+        return inRows ? at.row : 0;
+    }
+
     void moveLinks(const Cursor& at) {
         if (masterRows_ == 0)
             return;
-        const bool inRows = at.stage != Stage::Title && at.stage != Stage::MasterHeader &&
-                            at.stage != Stage::MasterFooter && at.stage != Stage::Summary;
-        link(report_.masterLink).moveTo(inRows ? at.row : 0);
+        link(report_.masterLink).moveTo(masterRowOf(at));
         if (at.stage == Stage::DetailData)
             link(report_.details[std::size_t(at.detail)].link).moveTo(at.detailRow);
     }
@@ -317,23 +328,28 @@ private:
     }
 
     // Starts the flowing objects of the master rows after `row` on the workers, those that
-    // show nothing but the master's fields.
+    // read no other link's fields.
     void prepareRowsAfter(int row) {
         const int last = std::min(masterRows_ - 1, row + ReportFlows::rowsAhead);
         for (int ahead = std::max(row + 1, preparedThrough_ + 1); ahead <= last; ++ahead) {
             for (const ReportObject& object : report_.masterData.objects) {
-                if (object.flows() && showsMasterFieldsOnly(object))
+                if (object.flows() && readsOnlyMaster(object.parts))
                     doc_.flows_->prepare(object, ahead, evaluate(object.parts, ahead));
             }
         }
         preparedThrough_ = std::max(preparedThrough_, last);
     }
 
-    bool showsMasterFieldsOnly(const ReportObject& object) const {
-        return std::all_of(object.parts.begin(), object.parts.end(), [&](const TextPart& part) {
-            return part.kind == TextPart::Kind::Literal ||
-                   (part.kind == TextPart::Kind::Field && part.link == report_.masterLink);
+    // Whether the fields of `parts` are all the master's.
+    bool readsOnlyMaster(const std::vector<TextPart>& parts) const {
+        return std::all_of(parts.begin(), parts.end(), [&](const TextPart& part) {
+            return part.kind != TextPart::Kind::Field || part.link == report_.masterLink;
         });
+    }
+
+    bool readsOnlyMaster(const Band& band) const {
+        return std::all_of(band.objects.begin(), band.objects.end(),
+                           [&](const ReportObject& object) { return readsOnlyMaster(object.parts); });
     }
 
     // The band at `at` with its values; the band last placed is kept, so a band that runs on
@@ -385,7 +401,8 @@ private:
         return cut;
     }
 
-    void drawFixedBand(const Band& band, double y) {
+    // Draws a page header or footer, with the master's fields from `masterRow` when given.
+    void drawFixedBand(const Band& band, double y, int masterRow = -1) {
         if (band.isEmpty())
             return;
         Placed fixed;
@@ -393,7 +410,7 @@ private:
         fixed.height = band.height;
         fixed.flows.resize(band.objects.size());
         for (const ReportObject& object : band.objects)
-            fixed.texts.push_back(evaluate(object.parts));
+            fixed.texts.push_back(evaluate(object.parts, masterRow));
         drawSlice(fixed, 0, band.height, y);
     }
 

@@ -99,6 +99,24 @@ TEST_F(ReportEngineTest, PagesBreakBetweenBandsAndCountThemselves) {
         EXPECT_EQ(text.count(QStringLiteral("Note %1.").arg(i)), 1) << i;
 }
 
+TEST_F(ReportEngineTest, ThePageFooterShowsThePagesFirstRow) {
+    for (int i = 1; i <= 40; ++i)
+        addNote(notebook, {QStringLiteral("Note %1").arg(i)});
+    auto report = load(R"(<report>
+      <pageFooter height="8"><text x="0" y="2" width="180" height="5">From [frxDBMaster.subject]</text></pageFooter>
+      <master link="frxDBMaster">
+        <data height="20"><text x="0" y="0" width="180" height="8">[frxDBMaster.subject].</text></data>
+      </master>
+    </report>)");
+    report->paginateAll();
+    ASSERT_EQ(report->pageCount(), 4);
+    for (int page = 0; page < report->pageCount() - 1; ++page) { // the last shows the last row
+        const QStringList texts = report->pageTexts(page);
+        ASSERT_GT(texts.size(), 1);
+        EXPECT_EQ(texts.last(), QStringLiteral("From ") + texts.first().chopped(1)) << page;
+    }
+}
+
 TEST_F(ReportEngineTest, ANewPageBandStartsEachRowOnAPageOfItsOwn) {
     for (const char* subject : {"First", "Second", "Third"})
         addNote(notebook, {subject});
