@@ -1,6 +1,6 @@
 #include "ReportDocument.h"
 
-#include "richtext/RtfReader.h"
+#include "ReportFlows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -12,22 +12,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-
-// Text is laid out on a device of the report's own resolution, so that a page breaks alike
-// whether it is measured, previewed, printed or written as PDF.
-QPaintDevice& layoutDevice() {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = qRound(ReportTemplate::dotsPerInch / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return device;
-}
 
 QString displayed(const QVariant& value, bool asDate) {
     if (value.isNull())
@@ -186,9 +174,16 @@ public:
             break;
         }
         if (drawing()) {
-            if (at.stage != Stage::End && !at.samePlace(start))
-                moveLinks(start); // the footer shows the values of the page's first rows
-            drawFixedBand(report_.pageFooter, contentBottom);
+            // The footer shows the values of the page's first rows. Those of the master alone
+            // are read there without moving, which would load the master's details again.
+            int footerRow = -1;
+            if (at.stage != Stage::End && !at.samePlace(start) && masterRows_ > 0) {
+                if (readsOnlyMaster(report_.pageFooter))
+                    footerRow = masterRowOf(start);
+                else
+                    moveLinks(start);
+            }
+            drawFixedBand(report_.pageFooter, contentBottom, footerRow);
         }
         return at;
     }
@@ -289,17 +284,23 @@ private:
     }
 
     // Makes the rows of the place current, master first, so that its details follow.
+    static int masterRowOf(const Cursor& at) {
+        const bool inRows = at.stage != Stage::Title && at.stage != Stage::MasterHeader &&
+                            at.stage != Stage::MasterFooter && at.stage != Stage::Summary;
+        return inRows ? at.row : 0;
+    }
+
     void moveLinks(const Cursor& at) {
         if (masterRows_ == 0)
             return;
-        const bool inRows = at.stage != Stage::Title && at.stage != Stage::MasterHeader &&
-                            at.stage != Stage::MasterFooter && at.stage != Stage::Summary;
-        link(report_.masterLink).moveTo(inRows ? at.row : 0);
+        link(report_.masterLink).moveTo(masterRowOf(at));
         if (at.stage == Stage::DetailData)
             link(report_.details[std::size_t(at.detail)].link).moveTo(at.detailRow);
     }
 
-    QString evaluate(const std::vector<TextPart>& parts) const {
+    // The text of `parts`, with the master's fields taken from row `masterRow` when given, else
+    // from the current rows.
+    QString evaluate(const std::vector<TextPart>& parts, int masterRow = -1) const {
         QString text;
         for (const TextPart& part : parts) {
             switch (part.kind) {
@@ -307,7 +308,10 @@ private:
                 text += part.text;
                 break;
             case TextPart::Kind::Field:
-                text += displayed(link(part.link).value(part.text), part.asDate);
+                text += displayed(masterRow >= 0 && part.link == report_.masterLink
+                                      ? link(part.link).valueAt(masterRow, part.text)
+                                      : link(part.link).value(part.text),
+                                  part.asDate);
                 break;
             case TextPart::Kind::Page:
                 text += QString::number(page_);
@@ -323,12 +327,39 @@ private:
         return text;
     }
 
+    // Starts the flowing objects of the master rows after `row` on the workers, those that
+    // read no other link's fields.
+    void prepareRowsAfter(int row) {
+        const int last = std::min(masterRows_ - 1, row + ReportFlows::rowsAhead);
+        for (int ahead = std::max(row + 1, preparedThrough_ + 1); ahead <= last; ++ahead) {
+            for (const ReportObject& object : report_.masterData.objects) {
+                if (object.flows() && readsOnlyMaster(object.parts))
+                    doc_.flows_->prepare(object, ahead, evaluate(object.parts, ahead));
+            }
+        }
+        preparedThrough_ = std::max(preparedThrough_, last);
+    }
+
+    // Whether the fields of `parts` are all the master's.
+    bool readsOnlyMaster(const std::vector<TextPart>& parts) const {
+        return std::all_of(parts.begin(), parts.end(), [&](const TextPart& part) {
+            return part.kind != TextPart::Kind::Field || part.link == report_.masterLink;
+        });
+    }
+
+    bool readsOnlyMaster(const Band& band) const {
+        return std::all_of(band.objects.begin(), band.objects.end(),
+                           [&](const ReportObject& object) { return readsOnlyMaster(object.parts); });
+    }
+
     // The band at `at` with its values; the band last placed is kept, so a band that runs on
     // over pages is filled once.
     const Placed& place(const Cursor& at) {
         if (placed_.band && placed_.place.samePlace(at))
             return placed_;
         moveLinks(at);
+        if (at.stage == Stage::MasterData)
+            prepareRowsAfter(at.row);
         const Band& band = bandAt(at);
         placed_ = Placed{};
         placed_.place = at;
@@ -343,7 +374,9 @@ private:
             placed_.texts[i] = evaluate(object.parts);
             if (!object.flows())
                 continue;
-            placed_.flows[i] = flowDocument(object, placed_.texts[i]);
+            placed_.flows[i] = at.stage == Stage::MasterData
+                                   ? doc_.flows_->take(object, at.row, placed_.texts[i])
+                                   : doc_.flows_->make(object, placed_.texts[i]);
             const double bottomGap = std::max(0.0, band.height - object.rect.bottom());
             placed_.height = std::max(
                 placed_.height,
@@ -351,23 +384,6 @@ private:
                     std::max(object.rect.height(), placed_.flows[i]->size().height()) + bottomGap);
         }
         return placed_;
-    }
-
-    static std::unique_ptr<QTextDocument> flowDocument(const ReportObject& object,
-                                                       const QString& text) {
-        auto document = std::make_unique<QTextDocument>();
-        document->documentLayout()->setPaintDevice(&layoutDevice());
-        document->setDocumentMargin(0);
-        document->setDefaultFont(object.font);
-        QTextOption option(object.alignment & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        document->setDefaultTextOption(option);
-        if (object.kind == ReportObject::Kind::Rich)
-            RtfReader::read(text, document.get());
-        else
-            document->setPlainText(text);
-        document->setTextWidth(object.rect.width());
-        return document;
     }
 
     // Where the slice of a flowing band from `from` should end to fit before `to`.
@@ -385,7 +401,8 @@ private:
         return cut;
     }
 
-    void drawFixedBand(const Band& band, double y) {
+    // Draws a page header or footer, with the master's fields from `masterRow` when given.
+    void drawFixedBand(const Band& band, double y, int masterRow = -1) {
         if (band.isEmpty())
             return;
         Placed fixed;
@@ -393,7 +410,7 @@ private:
         fixed.height = band.height;
         fixed.flows.resize(band.objects.size());
         for (const ReportObject& object : band.objects)
-            fixed.texts.push_back(evaluate(object.parts));
+            fixed.texts.push_back(evaluate(object.parts, masterRow));
         drawSlice(fixed, 0, band.height, y);
     }
 
@@ -511,12 +528,14 @@ private:
     QPainter* painter_ = nullptr;
     QStringList* texts_ = nullptr;
     Placed placed_;
+    int preparedThrough_ = -1; // the last master row whose flowing objects were started
 };
 
 ReportDocument::ReportDocument(ReportTemplate report, std::vector<ReportLink> links)
     : report_(std::move(report))
     , links_(std::move(links))
-    , next_(std::make_unique<Cursor>()) {}
+    , next_(std::make_unique<Cursor>())
+    , flows_(std::make_unique<ReportFlows>()) {}
 
 ReportDocument::~ReportDocument() = default;
 
@@ -534,6 +553,8 @@ int ReportDocument::pageCount() const {
 
 void ReportDocument::setPageLayout(const QPageLayout& layout) {
     report_.pageLayout = layout;
+    measuring_.reset();
+    flows_->clear();
     pageStarts_.clear();
     *next_ = Cursor{};
     done_ = false;
@@ -542,10 +563,11 @@ void ReportDocument::setPageLayout(const QPageLayout& layout) {
 bool ReportDocument::paginate(int pages) {
     if (done_)
         return false;
-    Layout layout(*this, 0);
+    if (!measuring_)
+        measuring_ = std::make_unique<Layout>(*this, 0);
     for (int i = 0; i < pages && !done_; ++i) {
         pageStarts_.push_back(*next_);
-        *next_ = layout.layPage(*next_, pageCount() - 1, nullptr, nullptr);
+        *next_ = measuring_->layPage(*next_, pageCount() - 1, nullptr, nullptr);
         done_ = next_->stage == Stage::End;
     }
     return !done_;

@@ -12,12 +12,14 @@
 #include <vector>
 
 class QPainter;
+class ReportFlows;
 class QPagedPaintDevice;
 class QTextDocument;
 
 // A report being laid out: a template over its links. Pages are found in a first pass that
 // records only where each page starts, so memory stays flat however long the report; a page is
-// laid out again when it is drawn. Painting goes through QPainter onto any device: a PDF writer,
+// laid out again when it is drawn. The flowing objects of the rows ahead are laid out on worker
+// threads meanwhile (ReportFlows). Painting goes through QPainter onto any device: a PDF writer,
 // a printer, an image per page for the preview.
 class ReportDocument {
 public:
@@ -67,6 +69,10 @@ private:
     std::unique_ptr<Cursor> next_;
     bool done_ = false;
     QDate today_ = QDate::currentDate();
+    // The layout that finds pages, kept between calls so that a band running on over the pages
+    // of two calls is filled once.
+    std::unique_ptr<Layout> measuring_;
+    std::unique_ptr<ReportFlows> flows_; // last: its workers stop before the template goes
 };
 
 // Writes the whole report as a PDF file; a file that cannot be written throws ReportError.

@@ -25,3 +25,8 @@ void ReportLink::moveTo(int row) const {
 QVariant ReportLink::value(const QString& field) const {
     return dataset_->value(field);
 }
+
+QVariant ReportLink::valueAt(int row, const QString& field) const {
+    const int datasetRow = range_ == Range::CurrentRow ? dataset_->recNo() : row;
+    return dataset_->valueAt(datasetRow, dataset_->fieldIndex(field));
+}

@@ -27,6 +27,8 @@ public:
     // Makes row `row` (0 to rowCount() - 1) the dataset's current row.
     void moveTo(int row) const;
     QVariant value(const QString& field) const;
+    // The value at row `row` without moving there (details do not follow).
+    QVariant valueAt(int row, const QString& field) const;
 
 private:
     QString name_;

@@ -6,6 +6,9 @@
 #include "support/DataDirectoryFixture.h"
 #include "support/FileContents.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 class ReportEngineTest : public DataDirectoryFixture {
@@ -96,6 +99,24 @@ TEST_F(ReportEngineTest, PagesBreakBetweenBandsAndCountThemselves) {
         EXPECT_EQ(text.count(QStringLiteral("Note %1.").arg(i)), 1) << i;
 }
 
+TEST_F(ReportEngineTest, ThePageFooterShowsThePagesFirstRow) {
+    for (int i = 1; i <= 40; ++i)
+        addNote(notebook, {QStringLiteral("Note %1").arg(i)});
+    auto report = load(R"(<report>
+      <pageFooter height="8"><text x="0" y="2" width="180" height="5">From [frxDBMaster.subject]</text></pageFooter>
+      <master link="frxDBMaster">
+        <data height="20"><text x="0" y="0" width="180" height="8">[frxDBMaster.subject].</text></data>
+      </master>
+    </report>)");
+    report->paginateAll();
+    ASSERT_EQ(report->pageCount(), 4);
+    for (int page = 0; page < report->pageCount() - 1; ++page) { // the last shows the last row
+        const QStringList texts = report->pageTexts(page);
+        ASSERT_GT(texts.size(), 1);
+        EXPECT_EQ(texts.last(), QStringLiteral("From ") + texts.first().chopped(1)) << page;
+    }
+}
+
 TEST_F(ReportEngineTest, ANewPageBandStartsEachRowOnAPageOfItsOwn) {
     for (const char* subject : {"First", "Second", "Third"})
         addNote(notebook, {subject});
@@ -130,6 +151,43 @@ TEST_F(ReportEngineTest, LongRichTextRunsOnOverPagesWithEveryLineOnce) {
         ASSERT_EQ(text.count(QStringLiteral("Paragraph %1 of").arg(i)), 1) << i;
     EXPECT_TRUE(
         text.contains(QStringLiteral("After the diary Page %1 of %1").arg(report->pageCount())));
+}
+
+// The bodies of the rows ahead are laid out while earlier pages are made: each must still show
+// on its own row's page, also when the pages are shown out of order, and a picture that many
+// bodies share is written into the PDF once.
+TEST_F(ReportEngineTest, RichBodiesStayWithTheirRowsAndSharedPicturesAreWrittenOnce) {
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    const QString picture = QStringLiteral("{\\pict\\pngblip\\picwgoal360\\pichgoal240 ") +
+                            QString::fromLatin1(png.data().toHex()) + QStringLiteral("}");
+    const int notes = 30;
+    for (int i = 1; i <= notes; ++i) {
+        addNote(notebook, {QStringLiteral("Note %1").arg(i), "CENSUS",
+                           rtf(QStringLiteral("Body of note %1.\\par ").arg(i) + picture)});
+    }
+    auto report = load(R"(<report>
+      <master link="frxDBMaster">
+        <data height="40" newPage="true">
+          <text x="0" y="0" width="180" height="6">[frxDBMaster.subject]</text>
+          <rich x="0" y="8" width="180" height="10" field="frxDBMaster.details"/>
+        </data>
+      </master>
+    </report>)");
+    const QString pdf = pdfOf(*report);
+    ASSERT_EQ(report->pageCount(), notes);
+    for (int page : {notes - 1, 3, 17, 0}) {
+        const QStringList texts = report->pageTexts(page);
+        EXPECT_EQ(texts.value(0), QStringLiteral("Note %1").arg(page + 1));
+        EXPECT_EQ(texts.value(1), QStringLiteral("Body of note %1.").arg(page + 1));
+    }
+    const QString text = simplifiedPdfText(pdf);
+    for (int i = 1; i <= notes; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("Note %1 Body of note %1.").arg(i))) << i;
+    EXPECT_EQ(readFile(pdf).count("/Subtype /Image"), 1);
 }
 
 TEST_F(ReportEngineTest, GroupsHaveAHeaderAndAFooterEach) {
