@@ -734,38 +734,53 @@ const Dataset::Row& Dataset::rowAt(int row) const {
     const int page = row / pageSize;
     auto cachedPage = pages_.find(page);
     if (cachedPage == pages_.end()) {
-        const int firstRow = page * pageSize;
-        const int count = std::min(pageSize, readRecordCount() - firstRow);
-        Statement& select =
-            cached(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") +
-                   quoted(table_) + QStringLiteral(" t WHERE t.rowid IN (") +
-                   QStringLiteral("?,").repeated(pageSize - 1) + QStringLiteral("?)"));
-        std::map<qint64, Row> byId;
-        for (int i = 0; i < pageSize; ++i)
-            select.bind(i + 1,
-                        i < count ? QVariant(rowIds_[std::size_t(firstRow + i)]) : QVariant());
-        while (select.next()) {
-            Row values;
-            for (int c = 1; c < select.columnCount(); ++c)
-                values << select.value(c);
-            byId.emplace(select.int64(0), std::move(values));
-        }
-        std::vector<Row> rows;
-        rows.reserve(std::size_t(count));
-        for (int i = 0; i < count; ++i) {
-            auto found = byId.find(rowIds_[std::size_t(firstRow + i)]);
-            // A row deleted behind the dataset's back reads as empty until the next refresh.
-            rows.push_back(found != byId.end() ? std::move(found->second)
-                                               : Row(int(fields_.size())));
-        }
         if (pageOrder_.size() >= maxCachedPages) {
             pages_.erase(pageOrder_.front());
             pageOrder_.pop_front();
         }
         pageOrder_.push_back(page);
-        cachedPage = pages_.emplace(page, std::move(rows)).first;
+        cachedPage = pages_.emplace(page, readPage(page)).first;
     }
     return cachedPage->second[std::size_t(row - page * pageSize)];
+}
+
+std::vector<Dataset::Row> Dataset::readPage(int page) const {
+    const int firstRow = page * pageSize;
+    const int count = std::min(pageSize, readRecordCount() - firstRow);
+    const auto ids = rowIds_.begin() + firstRow;
+    // Rows in the table's own order (a freshly filled table, search results) are one run of
+    // row ids, read by a single range; any other page names its ids.
+    const bool oneRun = std::adjacent_find(ids, ids + count, [](qint64 id, qint64 next) {
+                            return next != id + 1;
+                        }) == ids + count;
+    const QString select =
+        QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(table_);
+    Statement& read =
+        oneRun ? cached(select + QStringLiteral(" t WHERE t.rowid BETWEEN ? AND ?"))
+               : cached(select + QStringLiteral(" t WHERE t.rowid IN (") +
+                        QStringLiteral("?,").repeated(pageSize - 1) + QStringLiteral("?)"));
+    if (oneRun) {
+        read.bind(1, ids[0]);
+        read.bind(2, ids[count - 1]);
+    } else {
+        for (int i = 0; i < pageSize; ++i)
+            read.bind(i + 1, i < count ? QVariant(ids[i]) : QVariant());
+    }
+    std::map<qint64, Row> byId;
+    while (read.next()) {
+        Row values;
+        for (int c = 1; c < read.columnCount(); ++c)
+            values << read.value(c);
+        byId.emplace(read.int64(0), std::move(values));
+    }
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto found = byId.find(ids[i]);
+        // A row deleted behind the dataset's back reads as empty until the next refresh.
+        rows.push_back(found != byId.end() ? std::move(found->second) : Row(int(fields_.size())));
+    }
+    return rows;
 }
 
 Dataset::Row Dataset::readRow(qint64 rowId) const {

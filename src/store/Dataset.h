@@ -256,6 +256,8 @@ private:
     QString orderClause() const;
     Row newRecord() const;
     const Row& rowAt(int row) const;
+    // The rows of page `page` of the rows read, from the table.
+    std::vector<Row> readPage(int page) const;
     Row readRow(qint64 rowId) const;
     QVariantList rowValues(const QString& sql, qint64 rowId, int firstColumn) const;
     void refreshCachedRow(int row) const;

@@ -117,14 +117,17 @@ std::vector<SchemaObject> fitTriggers(const TableLayout& table) {
                  assignments.join(QStringLiteral(", ")));
     const QString insert = table.name + QStringLiteral("_fit_insert");
     const QString update = table.name + QStringLiteral("_fit_update");
-    return {
-        {QStringLiteral("trigger"), insert,
-         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
-             .arg(quoteIdentifier(insert), t, body)},
+    std::vector<SchemaObject> triggers;
+    if (!table.insertsFittedCopies) {
+        triggers.push_back({QStringLiteral("trigger"), insert,
+                            QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
+                                .arg(quoteIdentifier(insert), t, body)});
+    }
+    triggers.push_back(
         {QStringLiteral("trigger"), update,
          QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
-             .arg(quoteIdentifier(update), names.join(QStringLiteral(", ")), t, body)},
-    };
+             .arg(quoteIdentifier(update), names.join(QStringLiteral(", ")), t, body)});
+    return triggers;
 }
 
 // The values the full-text index takes from a row: memo columns by their plain text.

@@ -86,6 +86,10 @@ struct TableLayout {
     std::vector<VersionStep> versionSteps; // the schema check's version tests, in order
     QStringList obsoleteColumns;           // columns the schema check removes when present
     bool singleRow = false;                // the table holds one row at most (settings)
+    // Rows are only ever inserted as copies of rows that tables of the same widths have fitted
+    // already (the search results): no trigger checks them again on insert, which would cost
+    // as much as the copy itself.
+    bool insertsFittedCopies = false;
 
     // Case-insensitive, as the program's statements spell names freely.
     const ColumnLayout* findColumn(QStringView column) const;

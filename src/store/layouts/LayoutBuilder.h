@@ -159,6 +159,11 @@ public:
         table_.singleRow = true;
         return *this;
     }
+    // Rows arrive only as copies of rows fitted to the same widths elsewhere.
+    Table& insertsFittedCopies() {
+        table_.insertsFittedCopies = true;
+        return *this;
+    }
     Table& obsolete(std::initializer_list<const char*> columns) {
         table_.obsoleteColumns = names(columns);
         return *this;

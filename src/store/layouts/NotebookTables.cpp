@@ -239,6 +239,8 @@ TableLayout pelsnb() {
                      boolean("TAG", "Tag"),
                  })
         .indexes({index("SEARCH", {"CATEGORY", "SUBJECT"}, Compressed)})
+        // The search copies found Notes with their Notebook's name, all fitted to these widths.
+        .insertsFittedCopies()
         .versionSteps({majorBelow(4, {3, 4})});
 }
 
