@@ -81,7 +81,9 @@ public:
     QWidget* createFamilyFileBrowser() override;
     void showFamilyFilePerson(qint64 recordId) override;
     std::optional<qint64> resolveFamilyRin(qint64 rin) override;
-    TdmLegacy& legacyData() const { return *dmLegacy_; }
+    // The Family File data modules, made the first time a Family File is used.
+    TdmLegacy& legacyData();
+    TdmRy3& ry3Data();
     void showNotebookReports() override { showReportSelector(Notebook); }
     // Opens the Report Selector on the reports of a module (its report group).
     void showReportSelector(Module module);
