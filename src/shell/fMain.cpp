@@ -77,7 +77,6 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , dm_(dm)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
     , addresses_(readInternetAddresses(state.SettingsFile))
-    , updateMessage_(std::make_unique<TfmUMessage>())
     , reportWindows_(std::make_unique<ReportWindows>())
     , rm_(std::make_unique<Trm>(dm, state, *reportWindows_)) {
     setObjectName(QStringLiteral("fmMain"));
@@ -572,6 +571,8 @@ void TfmMain::CheckforUpdatesExecute() {
     QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty())
         downloads = QDir::homePath();
+    if (!updateMessage_)
+        updateMessage_ = std::make_unique<TfmUMessage>();
     TfmUpdate window({.installedVersion = state_.FileVersion,
                       .updatePage = QUrl(addresses_.updatePage),
                       .downloadFolder = downloads,

@@ -163,7 +163,7 @@ private:
     std::unique_ptr<TdmRy3> dmRy3_;
     NotebookManagerPanel* managerPanel_ = nullptr;
     InternetAddresses addresses_;
-    // The update check's "searching" message, made once for the run.
+    // The update check's "searching" message, made at the first check and kept for the run.
     std::unique_ptr<TfmUMessage> updateMessage_;
     // The report data module and where its reports go, for the whole run.
     std::unique_ptr<ReportWindows> reportWindows_;
