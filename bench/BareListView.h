@@ -79,7 +79,10 @@ private:
     bool atEnd_ = false;
 };
 
-// Creating the view over a new model, showing it at 1280 by 800 and painting it once.
+// Creating the view over a new model, showing it at 1280 by 800 and painting its first screen
+// of rows once. The view asks for its first page from a timer, after the paint that grab() makes
+// at once; the page is read here instead, so that the paint shows rows, as the measured list's
+// does.
 inline void paintBareListView(Database& db, const QString& table, const QStringList& columns,
                               const QStringList& keyColumns, const QString& where,
                               const QVariantList& values) {
@@ -87,6 +90,7 @@ inline void paintBareListView(Database& db, const QString& table, const QStringL
     QTableView view;
     view.setModel(&model);
     view.resize(1280, 800);
+    model.fetchMore({});
     view.show();
     benchmark::DoNotOptimize(view.grab());
 }

@@ -94,8 +94,10 @@ SubRecordPage* buildResearchPage(Tdm& dm) {
                       {"datechk", "Date Checked"},
                       {"results", "Results"}},
                      QStringLiteral("document"));
-    page->grid()->setFixedColumns({QStringLiteral("item")});
-    page->grid()->setReadOnly(false);
+    page->setGridSetUp([](DataGrid& grid) {
+        grid.setFixedColumns({QStringLiteral("item")});
+        grid.setReadOnly(false);
+    });
     page->setCommands({"ResearchAdd", QStringLiteral("New     ")},
                       {"ResearchEdit", QStringLiteral("Edit    ")},
                       {"ResearchDelete", QStringLiteral("Delete  ")});

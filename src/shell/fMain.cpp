@@ -76,10 +76,7 @@ TfmMain::TfmMain(AppState& state, Tdm& dm, QWidget* parent)
     , state_(state)
     , dm_(dm)
     , notebookOps_(std::make_unique<NotebookOperations>(dm, state))
-    , dmLegacy_(std::make_unique<TdmLegacy>(state, readLegacyFamilyFile))
-    , dmRy3_(std::make_unique<TdmRy3>(state, readRy3FamilyFolder, readRy3FirstRecordsInChild))
     , addresses_(readInternetAddresses(state.SettingsFile))
-    , updateMessage_(std::make_unique<TfmUMessage>())
     , reportWindows_(std::make_unique<ReportWindows>())
     , rm_(std::make_unique<Trm>(dm, state, *reportWindows_)) {
     setObjectName(QStringLiteral("fmMain"));
@@ -259,9 +256,9 @@ void TfmMain::buildNotebookManager() {
     notebookOps_->activeNotebookRemoved = [this] { aNotebook->setEnabled(false); };
     notebookOps_->connectFamilyFile = [this](int familyFileType, const QString&) {
         if (familyFileType == 1)
-            dmLegacy_->OpenLegacy();
+            legacyData().OpenLegacy();
         if (familyFileType == 2)
-            dmRy3_->OpenRy3();
+            ry3Data().OpenRy3();
     };
 
     auto* edit = new QToolButton(NotebookManagerBar);
@@ -574,6 +571,8 @@ void TfmMain::CheckforUpdatesExecute() {
     QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty())
         downloads = QDir::homePath();
+    if (!updateMessage_)
+        updateMessage_ = std::make_unique<TfmUMessage>();
     TfmUpdate window({.installedVersion = state_.FileVersion,
                       .updatePage = QUrl(addresses_.updatePage),
                       .downloadFolder = downloads,
@@ -602,26 +601,39 @@ void TfmMain::SetStatusText(const QString& text) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+TdmLegacy& TfmMain::legacyData() {
+    if (!dmLegacy_)
+        dmLegacy_ = std::make_unique<TdmLegacy>(state_, readLegacyFamilyFile);
+    return *dmLegacy_;
+}
+
+TdmRy3& TfmMain::ry3Data() {
+    if (!dmRy3_)
+        dmRy3_ =
+            std::make_unique<TdmRy3>(state_, readRy3FamilyFolder, readRy3FirstRecordsInChild);
+    return *dmRy3_;
+}
+
 QWidget* TfmMain::createFamilyFileBrowser() {
     if (state_.FamilyFileType == 1)
-        return new TfmLegacy(*dmLegacy_, dm_, state_);
+        return new TfmLegacy(legacyData(), dm_, state_);
     if (state_.FamilyFileType == 2)
-        return new TfmRy3(*dmRy3_, dm_, state_);
+        return new TfmRy3(ry3Data(), dm_, state_);
     return nullptr;
 }
 
 void TfmMain::showFamilyFilePerson(qint64 recordId) {
     if (state_.FamilyFileType == 1)
-        dmLegacy_->ShowLegacyPerson(recordId);
+        legacyData().ShowLegacyPerson(recordId);
     if (state_.FamilyFileType == 2)
-        dmRy3_->ShowRy3Person(recordId);
+        ry3Data().ShowRy3Person(recordId);
 }
 
 std::optional<qint64> TfmMain::resolveFamilyRin(qint64 rin) {
     if (state_.FamilyFileType == 1)
-        return dmLegacy_->ResolveFamilyRin(rin);
+        return legacyData().ResolveFamilyRin(rin);
     if (state_.FamilyFileType == 2)
-        return dmRy3_->ResolveFamilyRin(rin);
+        return ry3Data().ResolveFamilyRin(rin);
     return NotebookHost::resolveFamilyRin(rin);
 }
 

@@ -81,7 +81,9 @@ public:
     QWidget* createFamilyFileBrowser() override;
     void showFamilyFilePerson(qint64 recordId) override;
     std::optional<qint64> resolveFamilyRin(qint64 rin) override;
-    TdmLegacy& legacyData() const { return *dmLegacy_; }
+    // The Family File data modules, made the first time a Family File is used.
+    TdmLegacy& legacyData();
+    TdmRy3& ry3Data();
     void showNotebookReports() override { showReportSelector(Notebook); }
     // Opens the Report Selector on the reports of a module (its report group).
     void showReportSelector(Module module);
@@ -161,7 +163,7 @@ private:
     std::unique_ptr<TdmRy3> dmRy3_;
     NotebookManagerPanel* managerPanel_ = nullptr;
     InternetAddresses addresses_;
-    // The update check's "searching" message, made once for the run.
+    // The update check's "searching" message, made at the first check and kept for the run.
     std::unique_ptr<TfmUMessage> updateMessage_;
     // The report data module and where its reports go, for the whole run.
     std::unique_ptr<ReportWindows> reportWindows_;

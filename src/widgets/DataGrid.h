@@ -83,6 +83,9 @@ public:
     QMenu* createHeaderMenu(int column, QWidget* parent = nullptr);
 
     void sortByColumn(const QString& field, Qt::SortOrder order);
+    // Shows the order as the header's sort indicator; a grid put on a dataset already in the
+    // order it lists by needs no sorting, only this.
+    void updateSortIndicator();
     // The orders a header click gives: a click on a listed column orders the rows by its
     // columns, and other columns do not sort. Without a list each column sorts by itself.
     void setHeaderOrders(QList<QStringList> orders) { headerOrders_ = std::move(orders); }
@@ -163,7 +166,6 @@ private:
     void fitCaptions(int first, int last);
     void applyColumnState();
     void saveColumnState();
-    void updateSortIndicator();
     void applyOrder();
     void headerClicked(int column);
     void currentRowChanged(int row);

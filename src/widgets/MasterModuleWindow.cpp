@@ -4,6 +4,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordNavigator.h"
+#include "widgets/SubRecordPage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -102,13 +103,8 @@ void MasterModuleWindow::buildPage(int page) {
     pages_->removeWidget(standIn);
     delete standIn;
     pages_->setCurrentIndex(current);
-    if (gridSettings_) {
-        QList<DataGrid*> grids = built.page->findChildren<DataGrid*>();
-        if (auto* grid = qobject_cast<DataGrid*>(built.page))
-            grids << grid;
-        for (DataGrid* grid : grids)
-            grid->applySettings(*gridSettings_);
-    }
+    if (gridSettings_)
+        applyGridSettingsWithin(*built.page, *gridSettings_);
 }
 
 QWidget* MasterModuleWindow::pageWidget(int page) {
@@ -215,7 +211,19 @@ bool MasterModuleWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MasterModuleWindow::applyGridSettings(const SystemSettingsValues& settings) {
     gridSettings_ = std::make_unique<SystemSettingsValues>(settings);
-    for (DataGrid* grid : findChildren<DataGrid*>())
-        grid->applySettings(settings);
+    applyGridSettingsWithin(*this, settings);
     navigationBar_->setHintsShown(settings.ShowHint == 1);
+}
+
+// The grids built so far take the settings; a sub-record page keeps them for the grid it has
+// not built yet.
+void MasterModuleWindow::applyGridSettingsWithin(QWidget& part,
+                                                 const SystemSettingsValues& settings) {
+    QList<DataGrid*> grids = part.findChildren<DataGrid*>();
+    if (auto* grid = qobject_cast<DataGrid*>(&part))
+        grids << grid;
+    for (DataGrid* grid : grids)
+        grid->applySettings(settings);
+    for (SubRecordPage* page : part.findChildren<SubRecordPage*>())
+        page->setGridSettings(settings);
 }

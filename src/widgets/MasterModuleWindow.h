@@ -105,6 +105,7 @@ private:
     };
 
     void buildPage(int page);
+    static void applyGridSettingsWithin(QWidget& part, const SystemSettingsValues& settings);
 
     NavigationBar* navigationBar_;
     QToolBar* toolBar_;

@@ -1,5 +1,6 @@
 #include "SubRecordPage.h"
 
+#include "store/AppState.h"
 #include "store/Dataset.h"
 #include "store/DatasetModel.h"
 #include "ui/MessageBoxes.h"
@@ -29,27 +30,12 @@ SubRecordPage::SubRecordPage(Dataset& records, const QString& title, WindowFacto
     , records_(records)
     , window_(std::move(window))
     , deletion_(deletion)
+    , title_(title)
     , initialOrder_(records.order())
-    , initialDescending_(records.orderDescending())
-    , tools_(new QToolBar)
-    , title_(new QLabel(title))
-    , grid_(new DataGrid) {
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
-    title_->setMinimumWidth(title_->fontMetrics().horizontalAdvance(title) + 24);
-    tools_->setMovable(false);
-    tools_->setIconSize(QSize(16, 16));
-    tools_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tools_->addWidget(title_);
-    grid_->setHint(editHint);
-    connect(grid_, &DataGrid::rowDoubleClicked, this, &SubRecordPage::editExecute);
-
+    , initialDescending_(records.orderDescending()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(tools_);
-    layout->addWidget(grid_, 1);
 }
 
 // The detail dataset is shared: it goes back to its own order when the page goes.
@@ -59,13 +45,73 @@ SubRecordPage::~SubRecordPage() {
 
 void SubRecordPage::setColumns(const char* gridName, const std::vector<ListColumn>& columns,
                                const QString& sortField) {
-    grid_->setObjectName(QString::fromLatin1(gridName));
-    grid_->view()->setObjectName(QString::fromLatin1(gridName));
-    showListColumns(*grid_, &records_, columns);
-    grid_->setSearchColumn(sortField);
-    grid_->sortByColumn(sortField, Qt::AscendingOrder);
+    gridName_ = QString::fromLatin1(gridName);
+    columns_ = columns;
+    sortField_ = sortField;
+    runReportingErrors([this] {
+        if (records_.editing())
+            records_.post();
+        records_.setOrder({sortField_});
+    });
+}
+
+void SubRecordPage::setGridSettings(const SystemSettingsValues& settings) {
+    gridSettings_ = std::make_unique<SystemSettingsValues>(settings);
+}
+
+DataGrid* SubRecordPage::grid() {
+    buildContents();
+    return grid_;
+}
+
+void SubRecordPage::showEvent(QShowEvent* event) {
+    buildContents();
+    QWidget::showEvent(event);
+}
+
+// The title and the commands over the grid, which lists the records in the order the dataset
+// was given.
+void SubRecordPage::buildContents() {
+    if (grid_)
+        return;
+    auto* tools = new QToolBar;
+    tools->setMovable(false);
+    tools->setIconSize(QSize(16, 16));
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* title = new QLabel(title_);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setMinimumWidth(title->fontMetrics().horizontalAdvance(title_) + 24);
+    tools->addWidget(title);
+    tools->addActions(commands_);
+
+    grid_ = new DataGrid;
+    grid_->setHint(editHint);
+    connect(grid_, &DataGrid::rowDoubleClicked, this, &SubRecordPage::editExecute);
+    grid_->setObjectName(gridName_);
+    grid_->view()->setObjectName(gridName_);
+    showListColumns(*grid_, &records_, columns_);
+    grid_->setSearchColumn(sortField_);
+    grid_->updateSortIndicator();
+    if (!previewField_.isEmpty())
+        grid_->setPreviewField(previewField_, previewLines_);
+    if (gridSetUp_)
+        gridSetUp_(*grid_);
+    if (gridSettings_)
+        grid_->applySettings(*gridSettings_);
     connect(&records_, &Dataset::rowsReset, this, &SubRecordPage::narrowColumnsOnce);
     narrowColumnsOnce();
+
+    layout()->addWidget(tools);
+    layout()->addWidget(grid_);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(grid_, 1);
+    // Built while the page is being shown: its parts are shown with it, not after the paint.
+    if (isVisible()) {
+        tools->show();
+        grid_->show();
+        layout()->activate();
+    }
 }
 
 // The columns of long texts start narrower than the grid would make them, so that a Note's
@@ -82,12 +128,13 @@ void SubRecordPage::narrowColumnsOnce() {
 }
 
 QAction* SubRecordPage::makeCommand(const Command& command) {
-    return ::makeAction(this, command.name, command.caption, command.hint);
+    QAction* action = ::makeAction(this, command.name, command.caption, command.hint);
+    commands_ << action;
+    return action;
 }
 
 QAction* SubRecordPage::addCommand(const Command& command) {
     QAction* action = makeCommand(command);
-    tools_->addAction(action);
     updateCommands();
     return action;
 }
@@ -102,26 +149,30 @@ void SubRecordPage::setCommands(const Command& add, const Command& edit, const C
     connect(add_, &QAction::triggered, this, &SubRecordPage::addExecute);
     connect(edit_, &QAction::triggered, this, &SubRecordPage::editExecute);
     connect(delete_, &QAction::triggered, this, &SubRecordPage::deleteExecute);
-    tools_->addActions({add_, edit_, delete_});
     updateCommands();
 }
 
-// The grid's own preview toggle, named as the page names it; its image shows which way it goes.
+// The preview toggle shows or hides the grid's preview; its caption and image say which way it
+// goes.
 void SubRecordPage::setPreview(const Command& toggle, const QString& field,
                                const QString& shownCaption, int lines) {
-    grid_->setPreviewField(field, lines);
-    grid_->setPreviewCaptions(toggle.caption, shownCaption);
-    preview_ = grid_->previewAction();
-    preview_->setObjectName(QString::fromLatin1(toggle.name));
-    preview_->setToolTip(toggle.hint);
-    preview_->setStatusTip(toggle.hint);
-    const auto showImage = [this] {
-        preview_->setIcon(themeIcon(grid_->previewVisible() ? "go-up" : "go-down"));
-    };
-    showImage();
-    connect(preview_, &QAction::triggered, this, showImage);
-    tools_->addAction(preview_);
+    previewField_ = field;
+    previewLines_ = lines;
+    previewHiddenCaption_ = toggle.caption;
+    previewShownCaption_ = shownCaption;
+    preview_ = makeCommand(toggle);
+    connect(preview_, &QAction::triggered, this, [this] {
+        grid()->togglePreview();
+        showPreviewState();
+    });
+    showPreviewState();
     updateCommands();
+}
+
+void SubRecordPage::showPreviewState() {
+    const bool shown = grid_ && grid_->previewVisible();
+    preview_->setText(shown ? previewShownCaption_ : previewHiddenCaption_);
+    preview_->setIcon(themeIcon(shown ? "go-up" : "go-down"));
 }
 
 // Commands ---------------------------------------------------------------------------------
@@ -164,6 +215,6 @@ void SubRecordPage::changeEvent(QEvent* event) {
 }
 
 void SubRecordPage::updateCommands() {
-    for (QAction* action : tools_->actions())
+    for (QAction* action : std::as_const(commands_))
         action->setEnabled(isEnabled());
 }

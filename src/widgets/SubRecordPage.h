@@ -11,8 +11,7 @@
 class Dataset;
 class QAction;
 class QDialog;
-class QLabel;
-class QToolBar;
+struct SystemSettingsValues;
 
 // A page that lists the sub-records of the current master row (a Note's correspondence,
 // research items, included persons and documents; an Address Book entry's contact points and
@@ -23,6 +22,11 @@ class QToolBar;
 // Edit. Delete asks before deleting the current row and reports an empty list instead. While
 // the page is disabled (the master row has no key yet, so a sub-record could not be tied to
 // it) its commands are disabled too.
+//
+// The commands work from the start; the tool panel and the grid are built the first time the
+// page is shown or the grid is asked for, since a window holds several such pages and shows
+// few of them. The detail dataset takes the grid's order at once, so that the commands act on
+// the row the grid will show as current.
 class SubRecordPage : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +60,15 @@ public:
     // What Delete says on an empty list, in place of the notice that no records were found.
     void setEmptyNotice(std::function<void()> notice) { emptyNotice_ = std::move(notice); }
 
-    DataGrid* grid() const { return grid_; }
+    // The display settings the grid takes when it is built; a grid already built takes them
+    // from its window as the other grids do.
+    void setGridSettings(const SystemSettingsValues& settings);
+    // Set-up of the grid beyond its columns, run as it is built.
+    void setGridSetUp(std::function<void(DataGrid&)> setUp) { gridSetUp_ = std::move(setUp); }
+
+    // The grid, built when it was not yet.
+    DataGrid* grid();
+    bool gridBuilt() const { return grid_ != nullptr; }
     Dataset& records() const { return records_; }
     QAction* newAction() const { return add_; }
     QAction* editAction() const { return edit_; }
@@ -70,9 +82,12 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QAction* makeCommand(const Command& command);
+    void buildContents();
+    void showPreviewState();
     void openWindow(int mode);
     void updateCommands();
     void narrowColumnsOnce();
@@ -82,11 +97,21 @@ private:
     std::function<bool()> openCheck_;
     std::function<void()> emptyNotice_;
     QString deletion_;
+    QString title_;
     QStringList initialOrder_;
     bool initialDescending_ = false;
-    QToolBar* tools_;
-    QLabel* title_;
-    DataGrid* grid_;
+    // What the grid is built from.
+    QString gridName_;
+    std::vector<ListColumn> columns_;
+    QString sortField_;
+    QString previewField_;
+    int previewLines_ = 0;
+    QString previewHiddenCaption_, previewShownCaption_;
+    std::function<void(DataGrid&)> gridSetUp_;
+    std::unique_ptr<SystemSettingsValues> gridSettings_;
+    // The tool panel's commands in order.
+    QList<QAction*> commands_;
+    DataGrid* grid_ = nullptr;
     QAction* add_ = nullptr;
     QAction* edit_ = nullptr;
     QAction* delete_ = nullptr;

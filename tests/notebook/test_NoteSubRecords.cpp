@@ -14,6 +14,7 @@
 #include "widgets/SubRecordPage.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -100,6 +101,38 @@ TEST_F(SubRecordsTest, EachSubPageListsTheNotesRowsInItsSortOrder) {
                   correspondence.model()->columnOf(QStringLiteral("name")), Qt::Horizontal),
               QStringLiteral("Contact"));
     EXPECT_FALSE(correspondence.isColumnVisible(QStringLiteral("item")));
+}
+
+// The sub-pages' grids wait until the Current Note page shows them; their commands act before
+// that on the row the grid will show as current, and a grid built later shows the window's
+// settings and the order it lists by.
+TEST_F(SubRecordsTest, SubPageGridsAreBuiltWhenFirstShownAndTheirCommandsWorkBefore) {
+    for (const char* name : {"Smith", "Adams"})
+        addSubRecord(SubRecord::Correspondence, note, {{"NAME", name}});
+    state.SystemSettings.GridLine = 1;
+    TfmNotebook& w = show(notebookId);
+    w.show();
+    ASSERT_EQ(w.currentView(), TfmNotebook::ViewCurrentNote);
+    for (SubRecordPage* page :
+         {w.personsPage(), w.correspondencePage(), w.researchPage(), w.documentsPage()})
+        EXPECT_FALSE(page->gridBuilt()) << page->objectName().toStdString();
+
+    SubRecordPage& correspondence = *w.correspondencePage();
+    ui.answer(MessageButton::Yes);
+    correspondence.deleteAction()->trigger();
+    EXPECT_EQ(column(QStringLiteral("SELECT NAME FROM pelcor")), QStringList({"Smith"}));
+    correspondence.previewAction()->trigger();
+    EXPECT_EQ(correspondence.previewAction()->text(), QStringLiteral("Hide Details"));
+    EXPECT_TRUE(correspondence.grid()->previewVisible());
+
+    w.ShowNotePage(NotePage::Research);
+    ASSERT_TRUE(w.researchPage()->gridBuilt());
+    const DataGrid& research = *w.researchPage()->grid();
+    EXPECT_TRUE(research.isVisible());
+    EXPECT_TRUE(research.view()->showGrid());
+    EXPECT_EQ(research.view()->horizontalHeader()->sortIndicatorSection(),
+              research.model()->columnOf(QStringLiteral("document")));
+    EXPECT_FALSE(w.personsPage()->gridBuilt());
 }
 
 TEST_F(SubRecordsTest, DeletingAsksWithThePagesOwnPhraseAndReportsAnEmptyList) {
