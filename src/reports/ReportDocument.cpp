@@ -361,6 +361,8 @@ private:
         if (at.stage == Stage::MasterData)
             prepareRowsAfter(at.row);
         const Band& band = bandAt(at);
+        if (!drawing())
+            keepFlowsForDrawing();
         placed_ = Placed{};
         placed_.place = at;
         placed_.band = &band;
@@ -384,6 +386,18 @@ private:
                     std::max(object.rect.height(), placed_.flows[i]->size().height()) + bottomGap);
         }
         return placed_;
+    }
+
+    // Hands the documents of the master row last placed to be drawn later, when pages are only
+    // being found.
+    void keepFlowsForDrawing() {
+        if (!placed_.band || placed_.place.stage != Stage::MasterData)
+            return;
+        for (std::size_t i = 0; i < placed_.flows.size(); ++i) {
+            if (placed_.flows[i])
+                doc_.flows_->keep(placed_.band->objects[i], placed_.place.row, placed_.texts[i],
+                                  std::move(placed_.flows[i]));
+        }
     }
 
     // Where the slice of a flowing band from `from` should end to fit before `to`.

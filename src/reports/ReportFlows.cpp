@@ -65,6 +65,12 @@ void forEachPicture(QTextDocument& document, Use use) {
     }
 }
 
+// About what a laid-out document holds in memory: its text with formats and the glyphs of its
+// lines (measured at some 75 bytes a character for Note bodies with a table), and its frame.
+qsizetype estimatedBytes(const QTextDocument& document) {
+    return qsizetype(document.characterCount()) * 80 + 4096;
+}
+
 void shareDecodedPictures(QTextDocument& document) {
     static DecodedPictures pictures;
     forEachPicture(document, [&](const QUrl& name, const QVariant& resource) {
@@ -133,7 +139,7 @@ std::unique_ptr<QTextDocument> ReportFlows::build(const ReportObject& object,
 
 void ReportFlows::prepare(const ReportObject& object, int row, const QString& text) {
     const Key key{&object, row};
-    if (prepared_.count(key))
+    if (prepared_.count(key) || kept_.count(key))
         return;
     auto promise = std::make_shared<std::promise<std::unique_ptr<QTextDocument>>>();
     prepared_.emplace(key, Prepared{text, promise->get_future()});
@@ -150,6 +156,13 @@ void ReportFlows::prepare(const ReportObject& object, int row, const QString& te
 
 std::unique_ptr<QTextDocument> ReportFlows::take(const ReportObject& object, int row,
                                                  const QString& text) {
+    if (const auto kept = kept_.find({&object, row}); kept != kept_.end()) {
+        Kept document = std::move(kept->second);
+        kept_.erase(kept);
+        keptBytes_ -= document.bytes;
+        if (document.text == text)
+            return std::move(document.document);
+    }
     dropOutside(row);
     const auto found = prepared_.find({&object, row});
     if (found == prepared_.end())
@@ -161,6 +174,15 @@ std::unique_ptr<QTextDocument> ReportFlows::take(const ReportObject& object, int
         return make(object, text);
     drawPicturesOnce(*document);
     return document;
+}
+
+void ReportFlows::keep(const ReportObject& object, int row, const QString& text,
+                       std::unique_ptr<QTextDocument> document) {
+    const qsizetype bytes = estimatedBytes(*document);
+    if (keptBytes_ + bytes > maxKeptBytes)
+        return;
+    if (kept_.try_emplace({&object, row}, Kept{text, std::move(document), bytes}).second)
+        keptBytes_ += bytes;
 }
 
 void ReportFlows::dropOutside(int row) {
@@ -179,4 +201,6 @@ void ReportFlows::dropOutside(int row) {
 void ReportFlows::clear() {
     workers_.waitForDone();
     prepared_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
 }
