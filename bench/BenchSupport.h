@@ -254,23 +254,50 @@ double secondsPerIteration(
     return total / double(state.iterations());
 }
 
+// Shows `window` and returns once the window system has had it painted: the window and its
+// children are painted in one pass, which is over when the event loop returns from delivering it.
+inline void showUntilPainted(QWidget& window) {
+    struct FirstPaint : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } firstPaint;
+    window.installEventFilter(&firstPaint);
+    window.show();
+    while (!firstPaint.seen)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.removeEventFilter(&firstPaint);
+}
+
 // The rows a 1280 by 800 module window shows of a list.
 inline constexpr int firstScreenRows = 40;
+
+// How a benchmark waits for a window's first paint: by grabbing it, which paints it at once
+// (and also lays out its hidden children, such as its menus), or by letting the window system
+// paint it as it shows it.
+enum class FirstPaint { Grab, AsShown };
 
 // The mean seconds from making a module window with `make` until the first screen of its list
 // is painted at 1280 by 800; `painted` runs after each paint and the window is destroyed, both
 // outside the measured time.
 template <typename Make, typename Painted = void (*)()>
 double secondsToFirstScreen(
-    benchmark::State& state, Make make, Painted painted = [] {}) {
+    benchmark::State& state, Make make, Painted painted = [] {},
+    FirstPaint paint = FirstPaint::Grab) {
     decltype(make()) window;
     return secondsPerIteration(
         state,
         [&] {
             window = make();
             window->resize(1280, 800);
-            window->show();
-            benchmark::DoNotOptimize(window->grab());
+            if (paint == FirstPaint::AsShown) {
+                showUntilPainted(*window);
+            } else {
+                window->show();
+                benchmark::DoNotOptimize(window->grab());
+            }
         },
         [&] {
             painted();

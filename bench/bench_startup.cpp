@@ -1,7 +1,9 @@
-// Start-up: the main window made, shown and painted until its first paint (it opens its default
-// Notebook of PELMAR_BENCH_NOTES Notes, default 1,000,000, right after), and until the Notebook
-// is shown, against a minimal Qt Widgets window (a main window with a menu bar, a tool bar and a
-// table) made and painted the same way in the same run.
+// Start-up: the main window made and shown until the window system has painted it (it opens
+// its default Notebook of PELMAR_BENCH_NOTES Notes, default 1,000,000, right after), and until
+// the Notebook is shown, against a minimal Qt Widgets window (a main window with a menu bar, a
+// tool bar and a table) made and shown the same way in the same run. Grabbing the window would
+// also lay out every hidden menu, which showing it does not, so the first paint is the one the
+// window system asks for.
 #include "BenchSupport.h"
 
 #include "shell/fMain.h"
@@ -40,13 +42,16 @@ DefaultNotebook& data() {
 double minimalSeconds = 0;
 
 void BM_MinimalWindow(benchmark::State& state) {
-    minimalSeconds = secondsToFirstScreen(state, [] {
-        auto window = std::make_unique<QMainWindow>();
-        window->menuBar()->addMenu(QStringLiteral("File"));
-        window->addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Open"));
-        window->setCentralWidget(new QTableView);
-        return window;
-    });
+    minimalSeconds = secondsToFirstScreen(
+        state,
+        [] {
+            auto window = std::make_unique<QMainWindow>();
+            window->menuBar()->addMenu(QStringLiteral("File"));
+            window->addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Open"));
+            window->setCentralWidget(new QTableView);
+            return window;
+        },
+        [] {}, FirstPaint::AsShown);
 }
 
 void BM_StartWithDefaultNotebook(benchmark::State& state) {
@@ -57,7 +62,7 @@ void BM_StartWithDefaultNotebook(benchmark::State& state) {
             d.state.ActiveNotebookId = 0; // as at start: the settings name the default
             return std::make_unique<TfmMain>(d.state, d.dm);
         },
-        [&d] { d.dm.disconnectDatabase(); });
+        [&d] { d.dm.disconnectDatabase(); }, FirstPaint::AsShown);
     reportRatio(state, seconds, minimalSeconds, "ratio_to_minimal_window");
 }
 
