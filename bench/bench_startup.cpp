@@ -88,8 +88,8 @@ void BM_StartUntilTheNotebookIsShown(benchmark::State& state) {
     reportRatio(state, seconds, minimalSeconds, "ratio_to_minimal_window");
 }
 
-BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartWithDefaultNotebook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartWithDefaultNotebook)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartUntilTheNotebookIsShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
