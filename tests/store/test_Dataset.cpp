@@ -531,6 +531,21 @@ TEST_F(DatasetPagingTest, OpensOnItsFirstPageAndReadsTheRestWhileIdleInOrder) {
     }
 }
 
+// A page of rows in the table's own order (read by one range of row ids): a row deleted behind
+// the dataset's back reads as empty in its place, and its neighbours keep theirs.
+TEST_F(DatasetPagingTest, APageInTheTablesOwnOrderKeepsEachRowInItsPlace) {
+    notes.setOrder({QStringLiteral("ITEM")});
+    notes.open();
+    db.exec(QStringLiteral("DELETE FROM note WHERE ITEM = 70"));
+    const int subject = notes.fieldIndex(QStringLiteral("SUBJECT"));
+    RowReadCounter counter(db);
+    EXPECT_EQ(notes.valueAt(68, subject).toString(), QStringLiteral("S3"));  // ITEM 69
+    EXPECT_TRUE(notes.valueAt(69, subject).isNull());                        // ITEM 70, gone
+    EXPECT_EQ(notes.valueAt(70, subject).toString(), QStringLiteral("S5"));  // ITEM 71
+    EXPECT_EQ(notes.valueAt(127, subject).toString(), QStringLiteral("S7")); // ITEM 128
+    EXPECT_EQ(counter.rowsRead(), 63); // the page of rows 64 to 127, less the deleted one
+}
+
 TEST_F(DatasetPagingTest, CommandsThatNeedRowsNotReadYetReadThem) {
     notes.open();
     ASSERT_FALSE(notes.allRowsRead());
