@@ -70,17 +70,8 @@ void BM_OpenFamilyFilePage(benchmark::State& state) {
 }
 
 // Shows the modal detail window as a window and paints it, in place of running it.
-class PaintingInteraction final : public Interaction {
+class PaintingInteraction final : public DecliningInteraction {
 public:
-    MessageButton showMessage(const MessageRequest& request) override {
-        return escapeAnswer(request.buttons);
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
     int runModal(QDialog& window) override {
         window.show();
         benchmark::DoNotOptimize(window.grab());

@@ -207,7 +207,7 @@ int runSearch(AppState& state, const QStringList& arguments) {
 // (a refusal or an error), so a script sees a command's complaints where it looks for errors.
 // Questions get the answer of a box closed with Escape, and dialogs are cancelled as in any
 // headless run.
-class NoticePrinter final : public Interaction {
+class NoticePrinter final : public DecliningInteraction {
 public:
     NoticePrinter()
         : previous_(Interaction::install(this)) {}
@@ -233,20 +233,6 @@ public:
         notices_ << text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return escapeAnswer(request.buttons);
     }
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override {
-        return console_.inputText(caption, prompt, initial);
-    }
-    QString openFileName(const FileDialogRequest& request) override {
-        return console_.openFileName(request);
-    }
-    QString saveFileName(const FileDialogRequest& request) override {
-        return console_.saveFileName(request);
-    }
-    QString chooseFolder(const QString& title, const QString& initialFolder) override {
-        return console_.chooseFolder(title, initialFolder);
-    }
-    int runModal(QDialog& window) override { return console_.runModal(window); }
 
 private:
     void print(std::FILE* stream) {
@@ -254,7 +240,6 @@ private:
             std::fprintf(stream, "%s\n", notice.toLocal8Bit().constData());
     }
 
-    ConsoleInteraction console_;
     Interaction* previous_;
     QStringList notices_;
 };

@@ -10,7 +10,7 @@ namespace {
 
 // Answers the report's questions as the command line says and keeps what it was told, so that
 // a report that ends in a message says why.
-class CommandAnswers final : public Interaction {
+class CommandAnswers final : public DecliningInteraction {
 public:
     explicit CommandAnswers(bool currentNotebook)
         : currentNotebook_(currentNotebook)
@@ -25,13 +25,6 @@ public:
         told << QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return escapeAnswer(request.buttons);
     }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const FileDialogRequest&) override { return {}; }
-    QString saveFileName(const FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    int runModal(QDialog&) override { return 0; }
     // A report that needs a choice in a window (a filter, a repository) gets none.
     void refuseWindow() {
         told << QStringLiteral("this report needs a choice in a window; run it in Pelmar.");

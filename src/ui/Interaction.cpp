@@ -34,8 +34,3 @@ MessageButton ConsoleInteraction::showMessage(const MessageRequest& request) {
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     return escapeAnswer(request.buttons);
 }
-
-std::optional<QString> ConsoleInteraction::inputText(const QString&, const QString&,
-                                                     const QString&) {
-    return std::nullopt;
-}

@@ -69,14 +69,26 @@ public:
     static Interaction* install(Interaction* interaction);
 };
 
-// The implementation for headless runs: messages go to standard error, questions get the
-// escape answer, dialogs are cancelled.
-class ConsoleInteraction final : public Interaction {
+// Declines everything: a message gets its escape answer, a question for a text, a file or a
+// folder gets none, a window is cancelled. Headless implementations start from it and change
+// what they do otherwise.
+class DecliningInteraction : public Interaction {
 public:
-    MessageButton showMessage(const MessageRequest& request) override;
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override;
+    MessageButton showMessage(const MessageRequest& request) override {
+        return escapeAnswer(request.buttons);
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     QString openFileName(const FileDialogRequest&) override { return {}; }
     QString saveFileName(const FileDialogRequest&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     int runModal(QDialog&) override { return 0; }
+};
+
+// The implementation for headless runs: messages go to standard error, and everything else is
+// declined.
+class ConsoleInteraction final : public DecliningInteraction {
+public:
+    MessageButton showMessage(const MessageRequest& request) override;
 };
