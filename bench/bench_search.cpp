@@ -88,8 +88,7 @@ void bareQuery(benchmark::State& state, const QString& value) {
 
 void indexLookup(benchmark::State& state, const QString& value) {
     const TableLayout& notes = *findLayout(u"pelmar");
-    const QString index = quoteIdentifier(fullTextTableName(notes));
-    readQuery(state, {QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(index),
+    readQuery(state, {fullTextMatch(notes),
                       {fullTextQuery(textSearchTerms(value), notes.fullTextColumns)}});
 }
 

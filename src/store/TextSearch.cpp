@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -238,6 +239,37 @@ int tokenize(Fts5Tokenizer*, void* context, int flags, const char* text, int siz
     return rc;
 }
 
+// --- Every term in one column ----------------------------------------------------------------
+
+// A row matches a search when one of its columns holds every term. The index is asked for the
+// rows that hold every term in any of its columns (one pass over each term's entries, where a
+// query per column reads them once per column), and this check, run on each of those rows,
+// keeps the ones where some column holds them all.
+constexpr const char* everyTermInOneColumn = "every_term_in_one_column";
+
+void everyTermInOneColumnFunction(const Fts5ExtensionApi* api, Fts5Context* fts,
+                                  sqlite3_context* context, int, sqlite3_value**) {
+    if (api->xColumnCount(fts) > 64) {
+        sqlite3_result_error(context, "A full-text index of more than 64 columns", -1);
+        return;
+    }
+    std::uint64_t common = ~std::uint64_t(0);
+    for (int phrase = 0; phrase < api->xPhraseCount(fts) && common != 0; ++phrase) {
+        std::uint64_t holding = 0;
+        Fts5PhraseIter iterator;
+        int column = -1;
+        const int rc = api->xPhraseFirstColumn(fts, phrase, &iterator, &column);
+        if (rc != SQLITE_OK) {
+            sqlite3_result_error_code(context, rc);
+            return;
+        }
+        for (; column >= 0; api->xPhraseNextColumn(fts, &iterator, &column))
+            holding |= std::uint64_t(1) << column;
+        common &= holding;
+    }
+    sqlite3_result_int(context, common != 0 ? 1 : 0);
+}
+
 fts5_api* fullTextApi(sqlite3* db) {
     fts5_api* api = nullptr;
     sqlite3_stmt* statement = nullptr;
@@ -289,20 +321,18 @@ QString fullTextQuery(const std::vector<TextSearchTerm>& terms, const QStringLis
         words << QLatin1Char('"') + term.word + QLatin1Char('"') +
                      (term.prefix ? QStringLiteral(" *") : QString());
     }
-    const QString all = words.join(QStringLiteral(" AND "));
-    // One term is in some column exactly when it is in any of them: one lookup, not one per
-    // column.
-    if (terms.size() == 1)
-        return QStringLiteral("{%1} : (%2)").arg(columns.join(QLatin1Char(' ')), all);
-    QStringList perColumn;
-    for (const QString& column : columns)
-        perColumn << QStringLiteral("({%1} : (%2))").arg(column, all);
-    return perColumn.join(QStringLiteral(" OR "));
+    return QStringLiteral("{%1} : (%2)")
+        .arg(columns.join(QLatin1Char(' ')), words.join(QStringLiteral(" AND ")));
+}
+
+QString fullTextMatch(const TableLayout& table) {
+    const QString index = quoteIdentifier(fullTextTableName(table));
+    return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? AND %2(%1)")
+        .arg(index, QLatin1StringView(everyTermInOneColumn));
 }
 
 QString fullTextCondition(const TableLayout& table) {
-    const QString index = quoteIdentifier(fullTextTableName(table));
-    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(index);
+    return QStringLiteral("rowid IN (%1)").arg(fullTextMatch(table));
 }
 
 void registerTextSearch(Database& db) {
@@ -325,4 +355,8 @@ void registerTextSearch(Database& db) {
     fts5_tokenizer tokenizer{createTokenizer, deleteTokenizer, tokenize};
     check(db, api->xCreateTokenizer(api, "pelmar", nullptr, &tokenizer, nullptr),
           "the text search tokenizer");
+    check(db,
+          api->xCreateFunction(api, everyTermInOneColumn, nullptr, everyTermInOneColumnFunction,
+                               nullptr),
+          "the full-text column check");
 }

@@ -37,16 +37,18 @@ std::vector<TextSearchTerm> textSearchTerms(QStringView value);
 // Textsearch(value in text), for a plain text.
 bool textSearchMatches(QStringView value, QStringView text);
 
-// The full-text query, to be bound to MATCH, that finds the rows in which at least one of
-// `columns` holds every term. Empty when there are no terms: then nothing matches.
+// The full-text query, to be bound to the parameter of fullTextMatch(): the rows in which
+// `columns` hold every term. Empty when there are no terms: then nothing matches.
 QString fullTextQuery(const std::vector<TextSearchTerm>& terms, const QStringList& columns);
-// A condition on `table` that selects the rows its full-text index matches with the query
-// bound to its one parameter: "rowid IN (SELECT rowid FROM ... MATCH ?)".
+// The row ids of `table` in which at least one column of its full-text index holds every term
+// of the query bound to its one parameter.
+QString fullTextMatch(const TableLayout& table);
+// A condition on `table` that selects those rows: "rowid IN (" + fullTextMatch(table) + ")".
 QString fullTextCondition(const TableLayout& table);
 
 // Registers on the connection what the tables and statements rely on: the SQL function
-// textsearch(value, text), the full-text tokenizer "pelmar" and rtf_search_text(text), which
-// gives the text of RTF that the search reads (its footnotes after its text) and returns any
-// other text unchanged. A full-text index made with an earlier function of another name is
+// textsearch(value, text), the full-text tokenizer "pelmar", the full-text function that
+// fullTextMatch() uses, and rtf_search_text(text), which gives the text of RTF that the search
+// reads (its footnotes after its text) and returns any other text unchanged. A full-text index made with an earlier function of another name is
 // rebuilt when the schema is checked, since its triggers then differ.
 void registerTextSearch(Database& db);

@@ -68,13 +68,11 @@ TEST(TextSearchMatches, AllWordsOfTheValueAmongTheWordsOfTheText) {
     }
 }
 
-TEST(TextSearchQuery, EachColumnMustHoldEveryTerm) {
-    const QString query = fullTextQuery(textSearchTerms(u"smith ba*"),
-                                        {QStringLiteral("TITLE"), QStringLiteral("SOURCE")});
-    EXPECT_EQ(query, QStringLiteral("({TITLE} : (\"smith\" AND \"ba\" *)) OR "
-                                    "({SOURCE} : (\"smith\" AND \"ba\" *))"));
-    EXPECT_EQ(fullTextQuery(textSearchTerms(u"Smith"),
-                            {QStringLiteral("TITLE"), QStringLiteral("SOURCE")}),
+TEST(TextSearchQuery, AsksTheIndexForEveryTermInTheColumns) {
+    const QStringList columns{QStringLiteral("TITLE"), QStringLiteral("SOURCE")};
+    EXPECT_EQ(fullTextQuery(textSearchTerms(u"smith ba*"), columns),
+              QStringLiteral("{TITLE SOURCE} : (\"smith\" AND \"ba\" *)"));
+    EXPECT_EQ(fullTextQuery(textSearchTerms(u"Smith"), columns),
               QStringLiteral("{TITLE SOURCE} : (\"smith\")"));
     EXPECT_TRUE(fullTextQuery(textSearchTerms(u"the of"), {QStringLiteral("TITLE")}).isEmpty());
 }
@@ -138,6 +136,20 @@ TEST_F(TextSearchSql, RichTextIsSearchedAsItsPlainText) {
     EXPECT_EQ(byFunction(QStringLiteral("mary wells")),
               (QStringList{QStringLiteral("rtf"), QStringLiteral("plain")}));
     EXPECT_EQ(byIndex(QStringLiteral("baptism cuthb*")), QStringList{QStringLiteral("rtf")});
+}
+
+// A Note matches when one of its columns holds every word, not when the words are spread over
+// several of them.
+TEST_F(TextSearchSql, EveryWordMustBeInOneColumn) {
+    addNote(QStringLiteral("spread"), QStringLiteral("Wells"), QStringLiteral("Mary"));
+    addNote(QStringLiteral("Mary at Wells"), QStringLiteral("Somerset"));
+    addNote(QStringLiteral("title"), QStringLiteral("Wells and Mary"), QStringLiteral("Mary"));
+    for (const QString& value : {QStringLiteral("mary wells"), QStringLiteral("wel* mary"),
+                                 QStringLiteral("mary somerset"), QStringLiteral("mary")}) {
+        EXPECT_EQ(byIndex(value), byFunction(value)) << value.toStdString();
+    }
+    EXPECT_EQ(byIndex(QStringLiteral("mary wells")),
+              (QStringList{QStringLiteral("Mary at Wells"), QStringLiteral("title")}));
 }
 
 TEST_F(TextSearchSql, IndexFollowsInsertsUpdatesAndDeletes) {
