@@ -766,19 +766,35 @@ std::vector<Dataset::Row> Dataset::readPage(int page) const {
         for (int i = 0; i < pageSize; ++i)
             read.bind(i + 1, i < count ? QVariant(ids[i]) : QVariant());
     }
-    std::map<qint64, Row> byId;
-    while (read.next()) {
-        Row values;
-        for (int c = 1; c < read.columnCount(); ++c)
-            values << read.value(c);
-        byId.emplace(read.int64(0), std::move(values));
+    // Each row read goes to the place of its id on the page.
+    std::vector<std::pair<qint64, int>> places;
+    if (!oneRun) {
+        places.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            places.emplace_back(ids[i], i);
+        std::sort(places.begin(), places.end());
     }
-    std::vector<Row> rows;
-    rows.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto found = byId.find(ids[i]);
-        // A row deleted behind the dataset's back reads as empty until the next refresh.
-        rows.push_back(found != byId.end() ? std::move(found->second) : Row(int(fields_.size())));
+    const auto placeOf = [&](qint64 id) {
+        if (oneRun)
+            return int(id - ids[0]);
+        const auto found = std::lower_bound(places.begin(), places.end(), std::pair(id, 0));
+        return found != places.end() && found->first == id ? found->second : -1;
+    };
+    std::vector<Row> rows(static_cast<std::size_t>(count));
+    const int columnCount = read.columnCount();
+    while (read.next()) {
+        const int place = placeOf(read.int64(0));
+        if (place < 0 || place >= count)
+            continue;
+        Row& values = rows[std::size_t(place)];
+        values.reserve(columnCount - 1);
+        for (int c = 1; c < columnCount; ++c)
+            values << read.value(c);
+    }
+    // A row deleted behind the dataset's back reads as empty until the next refresh.
+    for (Row& row : rows) {
+        if (row.isEmpty())
+            row = Row(int(fields_.size()));
     }
     return rows;
 }
