@@ -250,7 +250,7 @@ constexpr const char* everyTermInOneColumn = "every_term_in_one_column";
 void everyTermInOneColumnFunction(const Fts5ExtensionApi* api, Fts5Context* fts,
                                   sqlite3_context* context, int, sqlite3_value**) {
     if (api->xColumnCount(fts) > 64) {
-        sqlite3_result_error(context, "A full-text index of more than 64 columns", -1);
+        sqlite3_result_error(context, "The full-text column check takes at most 64 columns", -1);
         return;
     }
     std::uint64_t common = ~std::uint64_t(0);
