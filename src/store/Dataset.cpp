@@ -119,6 +119,33 @@ QString textAfterPrefix(const QString& prefix) {
                              codePoints.size());
 }
 
+// Where each row id of a page sits on it: by its offset from the first for a run of ids, else
+// looked up among the page's ids sorted.
+class PagePlaces {
+public:
+    PagePlaces(std::vector<qint64>::const_iterator ids, int count, bool oneRun)
+        : first_(*ids) {
+        if (oneRun)
+            return;
+        sorted_.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            sorted_.emplace_back(ids[i], i);
+        std::sort(sorted_.begin(), sorted_.end());
+    }
+
+    // The place of `id` on the page; -1 when it is not one of the page's ids.
+    int of(qint64 id) const {
+        if (sorted_.empty())
+            return int(id - first_);
+        const auto found = std::lower_bound(sorted_.begin(), sorted_.end(), std::pair(id, 0));
+        return found != sorted_.end() && found->first == id ? found->second : -1;
+    }
+
+private:
+    qint64 first_;
+    std::vector<std::pair<qint64, int>> sorted_;
+};
+
 } // namespace
 
 Filter Filter::equals(const QString& column, const QVariant& value, Qt::CaseSensitivity cs) {
@@ -766,24 +793,11 @@ std::vector<Dataset::Row> Dataset::readPage(int page) const {
         for (int i = 0; i < pageSize; ++i)
             read.bind(i + 1, i < count ? QVariant(ids[i]) : QVariant());
     }
-    // Each row read goes to the place of its id on the page.
-    std::vector<std::pair<qint64, int>> places;
-    if (!oneRun) {
-        places.reserve(std::size_t(count));
-        for (int i = 0; i < count; ++i)
-            places.emplace_back(ids[i], i);
-        std::sort(places.begin(), places.end());
-    }
-    const auto placeOf = [&](qint64 id) {
-        if (oneRun)
-            return int(id - ids[0]);
-        const auto found = std::lower_bound(places.begin(), places.end(), std::pair(id, 0));
-        return found != places.end() && found->first == id ? found->second : -1;
-    };
+    const PagePlaces places(ids, count, oneRun);
     std::vector<Row> rows(static_cast<std::size_t>(count));
     const int columnCount = read.columnCount();
     while (read.next()) {
-        const int place = placeOf(read.int64(0));
+        const int place = places.of(read.int64(0));
         if (place < 0 || place >= count)
             continue;
         Row& values = rows[std::size_t(place)];
